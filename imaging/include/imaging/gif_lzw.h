@@ -1,6 +1,7 @@
 #pragma once
 // The LZW decoder of GIF image data, plugged into the parameter record's GifLzwDecoder.
 #include <cstdint>
+#include <functional>
 
 #include "vcl/streams.h"
 
@@ -10,3 +11,9 @@
 // not hold yet; the stream then stands past the data's terminator sub-block where there is one.
 // EInvalidGraphic "unrecognized GIF" for a code size outside 1..11 or a sub-block cut short.
 void GifLzwDecode(TStream* Source, int Height, int Width, bool Interlaced, std::uint8_t* Dest);
+
+// GifLzwDecode with OnRow called after each row with the number of rows filled so far; its
+// false stops decoding there (the stream is then left inside the data).
+using TGifRowCallback = std::function<bool(int RowsDone)>;
+void GifLzwDecodeRows(TStream* Source, int Height, int Width, bool Interlaced, std::uint8_t* Dest,
+                      const TGifRowCallback& OnRow);
