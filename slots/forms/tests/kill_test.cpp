@@ -1,0 +1,223 @@
+// Corvane's Backup, Restore and switch killed with SIGKILL at random moments, each in a process of
+// its own (slot-operation): after every kill each slot, backup and original is a whole file, and
+// no picture of the user's is gone; after the next complete start a switch is whole: the slot and
+// the backup hold the two pictures. STARTLOGO_KILL_RUNS sets the kills per operation.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "slot_test_files.h"
+#include "slots/slot_files.h"
+
+namespace {
+
+using slot_test::BitmapBytes;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultRuns = 15;  // a few seconds; hundreds by hand
+
+int Runs() {
+  const char* runs = std::getenv("STARTLOGO_KILL_RUNS");
+  return runs && std::atoi(runs) > 0 ? std::atoi(runs) : kDefaultRuns;
+}
+
+std::optional<Bytes> Content(const std::string& path) {
+  if (!slot_test::Exists(path)) return std::nullopt;
+  return slot_test::ReadFile(path);
+}
+
+// A run of slot-operation; the moments its "ready" and "done" came.
+struct TChild {
+  pid_t Pid = -1;
+  int Out = -1;
+  Clock::time_point Started, Ready, Done;
+
+  TChild(const std::string& operation, int slot) {
+    int pipe[2];
+    EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    const std::string slotText = std::to_string(slot);
+    const char* argv[] = {SLOT_OPERATION, operation.c_str(), slotText.c_str(), slot_test::kStartDir, nullptr};
+    Started = Clock::now();
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::dup2(pipe[1], STDOUT_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execv(argv[0], const_cast<char**>(argv));
+      ::_exit(127);
+    }
+    ::close(pipe[1]);
+    Out = pipe[0];
+  }
+  ~TChild() {
+    if (Pid > 0) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+    }
+    ::close(Out);
+  }
+  // Reads the child's next line: false at its end.
+  bool Line(const char* expected) {
+    std::string line;
+    char c;
+    while (::read(Out, &c, 1) == 1) {
+      if (c == '\n') return line == expected;
+      line += c;
+    }
+    return false;
+  }
+  // Lets the child end by itself; its exit status.
+  int Finish() {
+    const bool ready = Line("ready");
+    Ready = Clock::now();
+    const bool done = ready && Line("done");
+    Done = Clock::now();
+    int status = 0;
+    ::waitpid(Pid, &status, 0);
+    Pid = -1;
+    return done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void KillAfter(Clock::duration delay) {
+    std::this_thread::sleep_until(Clock::now() + delay);
+    ::kill(Pid, SIGKILL);
+    ::waitpid(Pid, nullptr, 0);
+    Pid = -1;
+  }
+};
+
+class SlotKillTest : public MachineRootTest {
+ protected:
+  SlotKillTest() {
+    CreateDirectoryA("C:\\Program Files", nullptr);
+    CreateDirectoryA(slot_test::kStartDir, nullptr);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      slot_test::WriteFile(Logo(slot), a);
+      slot_test::WriteFile(Backup(slot), b);
+    }
+    // A complete start keeps the originals and tells how long a start and an operation take.
+    TChild start("start", lsStartup);
+    EXPECT_EQ(start.Finish(), 0);
+    startTime = start.Ready - start.Started;
+    TChild timing("backup", lsStartup);
+    EXPECT_EQ(timing.Finish(), 0);
+    operationTime = timing.Done - timing.Ready;
+    slot_test::WriteFile(Backup(lsStartup), b);
+  }
+
+  static std::string Logo(int slot) { return LogoPath(slot_test::WindowsFolder(), slot); }
+  static std::string Backup(int slot) { return BackupPath(slot_test::kStartDir, slot); }
+  static std::string Original(int slot) { return OriginalPath(slot_test::kStartDir, slot); }
+  static std::string Temp(int slot) { return SwitchTempPath(Logo(slot)); }
+
+  // Runs the operation and kills it: half the time at a moment of the whole run, half the time
+  // at a moment of the operation itself (from its "ready").
+  void RunKilled(const std::string& operation, int slot, int run) {
+    TChild child(operation, slot);
+    const bool fromReady = run % 2 == 1;
+    const auto window = fromReady ? operationTime * 3 / 2 : (startTime + operationTime) * 11 / 10;
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(window).count());
+    if (fromReady && !child.Line("ready")) return;
+    child.KillAfter(std::chrono::microseconds(delay(random)));
+  }
+
+  // A picture that is not either of the two: a torn or foreign file.
+  bool Whole(const std::optional<Bytes>& file) const { return !file || *file == a || *file == b; }
+
+  // The atomic replace's temporary files (".~<hex>.tmp") in the folders Corvane writes to.
+  int Leftovers() const {
+    int count = 0;
+    for (const std::string folder :
+         {"C:\\", "C:\\WINDOWS", "C:\\Program Files\\Corvane\\BACKUP", "C:\\Program Files\\Corvane\\ORIGINAL"})
+      for (const auto& entry : std::filesystem::directory_iterator(machine::HostPath(folder))) {
+        const std::string name = entry.path().filename().string();
+        count += name.rfind(".~", 0) == 0 && entry.path().extension() == ".tmp";
+      }
+    return count;
+  }
+
+  const Bytes a = BitmapBytes({}, 1), b = BitmapBytes({}, 9);
+  Clock::duration startTime{}, operationTime{};
+  std::mt19937 random{std::random_device{}()};
+};
+
+// Backup copies the logo over the backup, Restore (No) the backup over the logo: each file is
+// the old one or the new one, whole; the logo a Restore overwrites is the one it was asked to.
+TEST_F(SlotKillTest, BackupAndRestoreKilledAtAnyMomentLeaveWholeFiles) {
+  for (const std::string operation : {"backup", "restore"}) {
+    int before = 0, after = 0;
+    for (int run = 0; run < Runs(); ++run) {
+      const int slot = run % kSlotCount;
+      // The logo differs from the backup, so that the operation changes a file.
+      slot_test::WriteFile(Logo(slot), *Content(Backup(slot)) == a ? b : a);
+      const Bytes logo = *Content(Logo(slot)), backup = *Content(Backup(slot));
+      RunKilled(operation, slot, run);
+      SCOPED_TRACE(operation + " run " + std::to_string(run));
+      const auto logoNow = Content(Logo(slot)), backupNow = Content(Backup(slot));
+      ASSERT_TRUE(logoNow && backupNow);
+      const bool backingUp = operation == "backup";
+      const Bytes& kept = backingUp ? logo : backup;
+      const Bytes& changing = backingUp ? backup : logo;
+      const auto& keptNow = backingUp ? logoNow : backupNow;
+      const auto& changingNow = backingUp ? backupNow : logoNow;
+      ASSERT_EQ(*keptNow, kept) << "the source is never touched";
+      ASSERT_TRUE(*changingNow == changing || *changingNow == kept) << "a torn file";
+      ++(*changingNow == changing ? before : after);
+      ASSERT_EQ(Content(Original(slot)), a);
+      ASSERT_FALSE(slot_test::Exists(Temp(slot)));
+    }
+    std::cout << operation << ": " << Runs() << " kills, " << before << " before the copy took effect, " << after
+              << " after; leftovers of the atomic replace: " << Leftovers() << "\n";
+  }
+}
+
+// The switch exchanges logo and backup through the temporary file; a kill between its copies
+// leaves the file, which the next start mends. Every run starts where the kill before it left
+// off, so that kills also land in the mending.
+TEST_F(SlotKillTest, ASwitchKilledAtAnyMomentIsMendedByTheNextStartWithBothPicturesKept) {
+  std::map<std::string, int> seen;
+  for (int run = 0; run < Runs(); ++run) {
+    const int slot = run % kSlotCount;
+    RunKilled("switch", slot, run);
+    SCOPED_TRACE("switch run " + std::to_string(run));
+    const auto logo = Content(Logo(slot)), backup = Content(Backup(slot)), temp = Content(Temp(slot));
+    ASSERT_TRUE(logo && backup);
+    ASSERT_TRUE(Whole(logo) && Whole(backup) && Whole(temp));
+    ASSERT_TRUE(*logo == a || *backup == a || temp == a) << "the user's picture is gone";
+    ASSERT_TRUE(*logo == b || *backup == b || temp == b) << "the backup's picture is gone";
+    ASSERT_EQ(Content(Original(slot)), a);
+    if (!temp) ++seen["no temporary file"];
+    else if (*temp == *logo && *logo != *backup)
+      ++seen["the temporary file a copy of the logo"];
+    else if (*logo == *backup)
+      ++seen["logo and backup alike, the old logo in the temporary file"];
+    else
+      ++seen["the temporary file a copy of the backup"];
+    if (run % 3 != 2) continue;
+    // The next complete start.
+    TChild start("start", slot);
+    ASSERT_EQ(start.Finish(), 0);
+    for (int s = 0; s < kSlotCount; ++s) {
+      const auto l = Content(Logo(s)), k = Content(Backup(s));
+      ASSERT_TRUE(l && k);
+      ASSERT_TRUE((*l == a && *k == b) || (*l == b && *k == a)) << "slot " << s;
+      ASSERT_FALSE(slot_test::Exists(Temp(s))) << "slot " << s;
+    }
+  }
+  std::cout << "switch: " << Runs() << " kills;";
+  for (const auto& [state, count] : seen) std::cout << " " << state << ": " << count << ";";
+  std::cout << " leftovers of the atomic replace: " << Leftovers() << "\n";
+}
+
+}  // namespace
