@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "components/graphic_button.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
 #include "win32/testing/machine_root.h"
 
 namespace {

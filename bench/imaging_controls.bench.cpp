@@ -11,7 +11,7 @@
 #include "imaging/anim_gif.h"
 #include "imaging/bitmap_rows.h"
 #include "imaging/velmora_view.h"
-#include "vcl/forms.h"
+#include "classlib/forms.h"
 #include "win32/testing/machine_root.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "composer/logo_form.h"
 #include "host/testing/child_process.h"
-#include "vcl/system.h"
-#include "vcl/testing/application.h"
+#include "classlib/system.h"
+#include "classlib/testing/application.h"
 #include "win32/testing/machine_root.h"
 
 namespace {

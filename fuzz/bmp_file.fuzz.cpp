@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "imaging/bmp_codec.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream input;

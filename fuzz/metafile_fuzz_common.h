@@ -2,7 +2,7 @@
 // Both metafile targets: load the bytes as a metafile file and, when that succeeds, draw it.
 #include <cstdint>
 
-#include "vcl/metafile.h"
+#include "classlib/metafile.h"
 
 inline void LoadAndDrawMetafile(const uint8_t* data, size_t size) {
   TMemoryStream stream;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "imaging/io_params.h"
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 
 // Runs `read(input, bitmap)` over the bytes. The reader's own error ends the run (false); a
 // picture it reads must have the size it reports in `params`.

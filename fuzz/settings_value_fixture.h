@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "settings/setorra.h"
-#include "vcl/collections.h"
-#include "vcl/filer.h"
-#include "vcl/formreader.h"
-#include "vcl/formwriter.h"
-#include "vcl/forms.h"
-#include "vcl/stdctrls.h"
-#include "vcl/typinfo.h"
+#include "classlib/collections.h"
+#include "classlib/filer.h"
+#include "classlib/formreader.h"
+#include "classlib/formwriter.h"
+#include "classlib/forms.h"
+#include "classlib/stdctrls.h"
+#include "classlib/typinfo.h"
 
 class TFuzzItem : public TCollectionItem {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TCollectionItem::TCollectionItem;
   int Width = 0;
   std::string Text;
@@ -31,7 +31,7 @@ inline const TClassInfo& TFuzzItem::StaticClassInfo() {
 // Keeps a collection and a list of notes that it stores itself.
 class TFuzzKeeper : public TComponent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TFuzzKeeper(TComponent* owner) : TComponent(owner) {}
   ~TFuzzKeeper() override { delete items_; }
   TCollection* Items() const { return items_; }

@@ -5,7 +5,7 @@
 
 #include "caption_breaks.h"
 #include "components/graphic_button.h"
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 
 std::string BarsToLineBreaks(const std::string& Caption) { return StringReplaceAll(Caption, "||", "\r\n"); }
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // forwards to its face, and the published properties of the family.
 #include "components/graphic_button.h"
 
-#include "vcl/forms.h"
-#include "vcl/scope_exit.h"
+#include "classlib/forms.h"
+#include "classlib/scope_exit.h"
 
 namespace {
 

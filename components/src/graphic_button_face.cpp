@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/graphic_button.h"
-#include "vcl/forms.h"
+#include "classlib/forms.h"
 #include "win32/kernel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "caption_breaks.h"
 #include "components/graphic_button.h"
-#include "vcl/extctrls.h"
+#include "classlib/extctrls.h"
 
 namespace {
 

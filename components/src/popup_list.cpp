@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "vcl/forms.h"
-#include "vcl/scope_exit.h"
-#include "vcl/utilwindow.h"
+#include "classlib/forms.h"
+#include "classlib/scope_exit.h"
+#include "classlib/utilwindow.h"
 
 namespace {
 

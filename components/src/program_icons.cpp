@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "vcl/forms.h"
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/forms.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 #include "win32/little_endian.h"
 
 namespace components {

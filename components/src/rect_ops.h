@@ -1,6 +1,6 @@
 #pragma once
 // Moving and insetting rectangles in place, as the drawing code of the family does often.
-#include "vcl/graphics.h"
+#include "classlib/graphics.h"
 
 namespace rect_ops {
 

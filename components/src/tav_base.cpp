@@ -10,7 +10,7 @@
 #include <cpuid.h>
 #endif
 
-#include "vcl/forms.h"
+#include "classlib/forms.h"
 #include "win32/kernel.h"
 #include "rect_ops.h"
 

@@ -2,7 +2,7 @@
 #include "components/tav_color_button.h"
 
 #include "components/component_resources.h"
-#include "vcl/buttons.h"
+#include "classlib/buttons.h"
 #include "rect_ops.h"
 
 const std::array<TColor, TTavColorPopUp::kColorCount> TTavColorPopUp::kColors = {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "vcl/forms.h"
-#include "vcl/stdctrls.h"
+#include "classlib/forms.h"
+#include "classlib/stdctrls.h"
 #include "rect_ops.h"
 
 const TTypeInfo TypeInfo_TButtonLayout{

@@ -5,8 +5,8 @@
 
 #include "components/component_resources.h"
 #include "components/zev_draw.h"
-#include "vcl/findfiles.h"
-#include "vcl/forms.h"
+#include "classlib/findfiles.h"
+#include "classlib/forms.h"
 #include "win32/shellapi.h"
 
 namespace {

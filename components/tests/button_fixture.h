@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "components/graphic_button.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
-#include "vcl/testing/rect_value.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
+#include "classlib/testing/rect_value.h"
 #include "win32/testing/windows.h"
 
 class ButtonTest : public ::testing::Test {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "components/graphic_button.h"
-#include "vcl/formtext.h"
-#include "vcl/forms.h"
+#include "classlib/formtext.h"
+#include "classlib/forms.h"
 
 class TButtonsForm : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TButtonsForm(TComponent* owner) : TForm(owner) {
     ReadComponentText(
         kDescription, this,

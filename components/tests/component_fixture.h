@@ -8,9 +8,9 @@
 #include <string>
 
 #include "host/testing/golden.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/testing/windows.h"
 
 // 0xRRGGBB, as captured pixels hold a colour.

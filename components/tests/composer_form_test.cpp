@@ -10,7 +10,7 @@
 #include "components/zev_label.h"
 #include "components/zev_panel.h"
 #include "host/testing/window_screenshot.h"
-#include "vcl/formtext.h"
+#include "classlib/formtext.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr const char* kShotFile = "composer_form_screenshot.ppm";
 
 class TComposeForm : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TComposeForm(TComponent* owner) : TForm(owner) {
     ReadComponentText(kDescription, this,
                       {FormField("ZevPanel1", ZevPanel1), FormField("cbSingleColor", cbSingleColor),

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 // '.' is the background the picture starts with (lime, which nothing of ours draws).
 inline const std::map<char, TColor>& PixelNames() {

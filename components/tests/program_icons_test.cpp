@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/testing/golden.h"
-#include "vcl/forms.h"
-#include "vcl/graphics_images.h"
-#include "vcl/testing/application.h"
+#include "classlib/forms.h"
+#include "classlib/graphics_images.h"
+#include "classlib/testing/application.h"
 #include "win32/icons.h"
 #include "win32/syscolor.h"
 #include "win32/testing/windows.h"

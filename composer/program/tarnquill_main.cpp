@@ -1,7 +1,7 @@
 // Tarnquill, the joke startup logo composer.
 #include "components/program_icons.h"
 #include "composer/logo_form.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 int main(int argc, char* argv[]) {
   InitParams(argc, argv);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/inifiles.h"
-#include "vcl/streams.h"
-#include "vcl/system.h"
-#include "vcl/sysutils.h"
+#include "classlib/inifiles.h"
+#include "classlib/streams.h"
+#include "classlib/system.h"
+#include "classlib/sysutils.h"
 
 namespace {
 

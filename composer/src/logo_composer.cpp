@@ -7,8 +7,8 @@
 #include "composer/startup_logo.h"
 #include "graphics/median_cut.h"
 #include "graphics/pg_canvas.h"
-#include "vcl/system.h"
-#include "vcl/sysutils.h"
+#include "classlib/system.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "composer/startup_routines.h"
 #include "host/display.h"
 #include "logo_form_description.h"
-#include "vcl/dialogs.h"
-#include "vcl/formtext.h"
-#include "vcl/sysutils.h"
-#include "vcl/system.h"
-#include "vcl/typinfo.h"
+#include "classlib/dialogs.h"
+#include "classlib/formtext.h"
+#include "classlib/sysutils.h"
+#include "classlib/system.h"
+#include "classlib/typinfo.h"
 #include "win32/shellapi.h"
 
 namespace {

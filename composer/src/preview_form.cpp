@@ -1,7 +1,7 @@
 #include "composer/preview_form.h"
 
-#include "vcl/formtext.h"
-#include "vcl/typinfo.h"
+#include "classlib/formtext.h"
+#include "classlib/typinfo.h"
 #include "win32/user.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bar_sections.h"
-#include "vcl/filectrl.h"
-#include "vcl/streams.h"
-#include "vcl/sysutils.h"
+#include "classlib/filectrl.h"
+#include "classlib/streams.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 #include "win32/machine.h"
 

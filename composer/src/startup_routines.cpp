@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "components/shell_link.h"
-#include "vcl/dialogs.h"
-#include "vcl/registry.h"
-#include "vcl/strings.h"
-#include "vcl/sysutils.h"
+#include "classlib/dialogs.h"
+#include "classlib/registry.h"
+#include "classlib/strings.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
 

@@ -10,7 +10,7 @@
 #include "composer/logo_composer.h"
 #include "composer_test_support.h"
 #include "host/testing/resource_use.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 #include "win32/testing/machine_root.h"
 
 namespace {

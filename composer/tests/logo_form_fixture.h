@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "composer/logo_form.h"
-#include "vcl/system.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/system.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/testing/machine_root.h"
 #include "win32/testing/windows.h"
 

@@ -5,7 +5,7 @@
 #include "composer/startup_logo.h"
 #include "composer_test_support.h"
 #include "logo_form_fixture.h"
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "host/display.h"
 #include "logo_form_fixture.h"
 #include "host/testing/ppm.h"
-#include "vcl/help.h"
+#include "classlib/help.h"
 #include "win32/machine.h"
 #include "win32/testing/windows.h"
 

@@ -8,7 +8,7 @@
 
 #include "composer/preview_form.h"
 #include "logo_form_fixture.h"
-#include "vcl/testing/application.h"
+#include "classlib/testing/application.h"
 #include "win32/testing/windows.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "composer/preview_form.h"
-#include "vcl/testing/application.h"
+#include "classlib/testing/application.h"
 #include "win32/testing/windows.h"
 
 namespace {

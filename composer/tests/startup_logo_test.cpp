@@ -10,7 +10,7 @@
 #include "composer/logo_composer.h"
 #include "composer/startup_logo.h"
 #include "composer_test_support.h"
-#include "vcl/filectrl.h"
+#include "classlib/filectrl.h"
 #include "win32/kernel.h"
 #include "win32/testing/machine_root.h"
 

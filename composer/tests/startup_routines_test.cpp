@@ -2,7 +2,7 @@
 
 #include "composer/startup_routines.h"
 #include "composer_test_support.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/machine.h"
 #include "win32/registry.h"
 #include "win32/shell.h"

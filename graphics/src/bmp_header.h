@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/bmp_names.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 inline const std::string kBMPPrefix = "BMP: ";
 

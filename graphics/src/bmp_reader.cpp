@@ -3,7 +3,7 @@
 #include "graphics/bmp_format.h"
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 #include "win32/little_endian.h"
 
 const TClassInfo& TBMPFileFormatReader::StaticClassInfo() {

@@ -1,6 +1,6 @@
 // The bitmap writer: a 14-byte file header, then the packed DIB of the image as it is stored.
 #include "graphics/bmp_format.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 #include "win32/little_endian.h"
 
 const TClassInfo& TBMPFileFormatWriter::StaticClassInfo() {

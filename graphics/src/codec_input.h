@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/messages.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 template <class TError>
 class TCodecInput {

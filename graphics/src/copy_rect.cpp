@@ -5,7 +5,7 @@
 
 #include "graphics/palettes.h"
 #include "pixel_access.h"
-#include "vcl/scope_exit.h"
+#include "classlib/scope_exit.h"
 
 void TPixelGraphic::WriteColor(int X, int Y, int R, int G, int B) {
   if (format_ == pgbc24) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "graphics/file_formats.h"
-#include "vcl/scope_exit.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/typinfo.h"
 
 const TClassInfo& TFileFormatReaderWriter::StaticClassInfo() {
   static const TClassInfo info("TFileFormatReaderWriter", &TObject::StaticClassInfo());

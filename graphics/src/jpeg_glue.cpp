@@ -5,7 +5,7 @@
 #include "formats/jpeg_scans.h"
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
-#include "vcl/dialogs.h"
+#include "classlib/dialogs.h"
 
 // After jpeglib.h.
 #include <jerror.h>

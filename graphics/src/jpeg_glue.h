@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 // Last: it needs FILE and size_t, and its TRUE and FALSE would clash with the platform's.
 #include <jpeglib.h>

@@ -5,8 +5,8 @@
 #include "graphics/messages.h"
 #include "jpeg_glue.h"
 #include "picture_budget.h"
-#include "vcl/scope_exit.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/typinfo.h"
 
 int PGJPEGReadDCTMethod = JDCT_ISLOW;
 int PGJPEGWriteDCTMethod = JDCT_FLOAT;

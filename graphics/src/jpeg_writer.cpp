@@ -4,8 +4,8 @@
 #include "graphics/jpeg_format.h"
 #include "graphics/messages.h"
 #include "jpeg_glue.h"
-#include "vcl/scope_exit.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/typinfo.h"
 
 const TClassInfo& TJPGFileFormatWriter::StaticClassInfo() {
   static const TClassInfo info("TJPGFileFormatWriter", &TFileFormatWriter::StaticClassInfo());

@@ -1,7 +1,7 @@
 #include "graphics/messages.h"
 
 #include "graphics/exceptions.h"
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 
 TPGLanguage PGLanguage = pglEnglish;
 

@@ -9,7 +9,7 @@
 #include "graphics/palettes.h"
 #include "graphics/pcx_format.h"
 #include "picture_budget.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 #include "win32/little_endian.h"
 
 const TClassInfo& TPCXFileFormatReader::StaticClassInfo() {

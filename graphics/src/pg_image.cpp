@@ -12,8 +12,8 @@
 #include "graphics/messages.h"
 #include "graphics/transparent_controls.h"
 #include "paint_workers.h"
-#include "vcl/forms.h"
-#include "vcl/scope_exit.h"
+#include "classlib/forms.h"
+#include "classlib/scope_exit.h"
 
 namespace {
 

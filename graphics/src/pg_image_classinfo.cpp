@@ -1,7 +1,7 @@
 // The published properties and events of the image viewer and its paint box, for form
 // descriptions and the settings store.
 #include "graphics/pg_image.h"
-#include "vcl/menus.h"
+#include "classlib/menus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "graphics/library.h"
 #include "graphics/pg_image.h"
-#include "vcl/forms.h"
+#include "classlib/forms.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphics/median_cut.h"
 #include "graphics/messages.h"
 #include "paint_workers.h"
-#include "vcl/dialogs.h"
+#include "classlib/dialogs.h"
 #include "win32/controls.h"
 #include "win32/kernel.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 #include "win32/dib_limits.h"
 
 // Black rows are this cheap: a 16 MiB picture is made and cleared in some 5 ms, so a few header

@@ -8,8 +8,8 @@
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
 #include "graphics/pg_canvas.h"
-#include "vcl/scope_exit.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/typinfo.h"
 #include "win32/dib_limits.h"
 
 namespace {

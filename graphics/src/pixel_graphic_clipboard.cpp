@@ -2,7 +2,7 @@
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
 #include "graphics/pixel_graphic.h"
-#include "vcl/scope_exit.h"
+#include "classlib/scope_exit.h"
 #include "win32/clipboard.h"
 #include "win32/globalmem.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/file_formats.h"
 #include "graphics/messages.h"
 #include "graphics/palettes.h"
-#include "vcl/scope_exit.h"
+#include "classlib/scope_exit.h"
 #include "win32/little_endian.h"
 
 void TPixelGraphic::LoadFromFile(const std::string& FileName) { LoadFromFileIndex(FileName, 0); }

@@ -7,7 +7,7 @@
 #include "graphics/file_formats.h"
 #include "graphics/median_cut.h"
 #include "graphics/messages.h"
-#include "vcl/dialogs.h"
+#include "classlib/dialogs.h"
 #include "win32/machine.h"
 #include "win32/little_endian.h"
 

@@ -4,7 +4,7 @@
 
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
-#include "vcl/dialogs.h"
+#include "classlib/dialogs.h"
 
 namespace {
 

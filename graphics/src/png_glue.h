@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 inline const std::string kPNGPrefix = "PNG: ";
 

@@ -9,7 +9,7 @@
 #include "graphics/png_format.h"
 #include "picture_budget.h"
 #include "png_glue.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 
 bool PGPNGUseFileBackground = true;
 bool PGPNGWriteGamma = true;

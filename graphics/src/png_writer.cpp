@@ -6,8 +6,8 @@
 #include "graphics/palettes.h"
 #include "graphics/png_format.h"
 #include "png_glue.h"
-#include "vcl/scope_exit.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/typinfo.h"
 
 const TClassInfo& TPNGFileFormatWriter::StaticClassInfo() {
   static const TClassInfo info("TPNGFileFormatWriter", &TFileFormatWriter::StaticClassInfo());

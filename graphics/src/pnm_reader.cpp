@@ -8,7 +8,7 @@
 #include "graphics/palettes.h"
 #include "graphics/pnm_format.h"
 #include "picture_budget.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 
 const TClassInfo& TPxMFileFormatReader::StaticClassInfo() {
   static const TClassInfo info("TPxMFileFormatReader", &TFileFormatReader::StaticClassInfo());

@@ -6,7 +6,7 @@
 #include "graphics/exceptions.h"
 #include "graphics/messages.h"
 #include "graphics/pnm_format.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 
 bool PGPxMWriteBinary = false;
 

@@ -6,7 +6,7 @@
 
 #include "graphics/palettes.h"
 #include "pixel_access.h"
-#include "vcl/scope_exit.h"
+#include "classlib/scope_exit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "graphics/palettes.h"
 #include "graphics/tga_format.h"
 #include "picture_budget.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 #include "win32/little_endian.h"
 
 const TClassInfo& TTGAFileFormatReader::StaticClassInfo() {

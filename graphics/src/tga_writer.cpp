@@ -5,7 +5,7 @@
 #include "graphics/messages.h"
 #include "graphics/palettes.h"
 #include "graphics/tga_format.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 #include "win32/little_endian.h"
 
 const TClassInfo& TTGAFileFormatWriter::StaticClassInfo() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 inline const std::string kTIFFPrefix = "TIFF: ";
 

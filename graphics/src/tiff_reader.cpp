@@ -11,8 +11,8 @@
 #include "graphics/tiff_format.h"
 #include "picture_budget.h"
 #include "tiff_directory.h"
-#include "vcl/dialogs.h"
-#include "vcl/typinfo.h"
+#include "classlib/dialogs.h"
+#include "classlib/typinfo.h"
 
 const TClassInfo& TTIFFileFormatReader::StaticClassInfo() {
   static const TClassInfo info("TTIFFileFormatReader", &TFileFormatReader::StaticClassInfo());

@@ -10,7 +10,7 @@
 #include "graphics/palettes.h"
 #include "graphics/tiff_format.h"
 #include "tiff_packbits.h"
-#include "vcl/typinfo.h"
+#include "classlib/typinfo.h"
 
 int PGTIFFWriteCompression = 1;
 bool PGTIFFWriteCMYK = false;

@@ -2,8 +2,8 @@
 // brush, and the group box's and panel's own painting.
 #include "graphics/transparent_controls.h"
 
-#include "vcl/forms.h"
-#include "vcl/scope_exit.h"
+#include "classlib/forms.h"
+#include "classlib/scope_exit.h"
 #include "win32/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "graphics/library.h"
 #include "viewer_cursors.h"
-#include "vcl/drawn_cursors.h"
+#include "classlib/drawn_cursors.h"
 
 HCURSOR PGCursorOpenHand = nullptr;
 HCURSOR PGCursorGrabbingHand = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 inline void PutLE16(std::string& s, std::uint32_t v) {
   s += static_cast<char>(v & 0xFF);

@@ -9,9 +9,9 @@
 #include "graphics/exceptions.h"
 #include "graphics/file_formats.h"
 #include "graphics/palettes.h"
-#include "vcl/testing/dialogs.h"
-#include "vcl/streams.h"
-#include "vcl/typinfo.h"
+#include "classlib/testing/dialogs.h"
+#include "classlib/streams.h"
+#include "classlib/typinfo.h"
 #include "win32/kernel.h"
 #include "win32/testing/machine_root.h"
 
@@ -37,7 +37,7 @@ class TFakeReader : public TFileFormatReader {
 // A writer that keeps what it was given; Fail makes it write a little and then raise.
 class TFakeWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TFakeWriter(std::string ext, TPGColorResolutions can) {
     Extension = std::move(ext);
     Description = "Fake";

@@ -9,7 +9,7 @@
 #include "graphics/palettes.h"
 #include "host/testing/resource_use.h"
 #include "jpeg_test_files.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/testing/dialogs.h"
 
 namespace {
 

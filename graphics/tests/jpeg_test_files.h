@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 #include <jpeglib.h>
 

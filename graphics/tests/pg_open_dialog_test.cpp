@@ -9,7 +9,7 @@
 
 #include "graphics/pg_open_dialog.h"
 #include "graphics/tiff_format.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 #include "viewer_fixture.h"
 #include "win32/controls.h"
 #include "win32/testing/dialogs.h"

@@ -4,7 +4,7 @@
 #include "graphics/palettes.h"
 #include "graphics/png_format.h"
 #include "png_test_files.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/testing/dialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 struct TPNGFile {
   png_uint_32 Width = 1;

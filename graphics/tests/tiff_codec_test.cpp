@@ -6,7 +6,7 @@
 #include "graphics/exceptions.h"
 #include "graphics/palettes.h"
 #include "graphics/tiff_format.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/testing/dialogs.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
-#include "vcl/testing/rect_value.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
+#include "classlib/testing/rect_value.h"
 #include "win32/testing/windows.h"
 
 // Four quadrants: top-left red, top-right green, bottom-left blue, bottom-right yellow.

@@ -7,10 +7,10 @@
 #include "imaging/gif_lzw.h"
 #include "win32/dib_limits.h"
 #include "win32/little_endian.h"
-#include "vcl/filer.h"
-#include "vcl/forms.h"
-#include "vcl/scope_exit.h"
-#include "vcl/system.h"
+#include "classlib/filer.h"
+#include "classlib/forms.h"
+#include "classlib/scope_exit.h"
+#include "classlib/system.h"
 
 namespace {
 

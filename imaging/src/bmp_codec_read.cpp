@@ -8,8 +8,8 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/screen_dpi.h"
-#include "vcl/graphics_images.h"
-#include "vcl/system.h"
+#include "classlib/graphics_images.h"
+#include "classlib/system.h"
 #include "win32/little_endian.h"
 
 namespace {

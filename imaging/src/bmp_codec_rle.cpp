@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "imaging/conversions.h"
 #include "imaging/neuquant.h"
 #include "ordered_bands.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 #include "win32/little_endian.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 class TBufferedReadStream : public TStream {
  public:

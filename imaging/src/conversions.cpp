@@ -5,7 +5,7 @@
 
 #include "imaging/bitmap_rows.h"
 #include "imaging/hash_set.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 namespace {
 

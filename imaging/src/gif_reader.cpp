@@ -6,7 +6,7 @@
 #include "imaging/gif_lzw.h"
 #include "imaging/gif_reader.h"
 #include "imaging/screen_dpi.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "win32/little_endian.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "formats/jpeg_scans.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/jpeg_reader.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 // Last: its TRUE and FALSE macros would clash with the platform's constants. It needs FILE and
 // size_t declared first.

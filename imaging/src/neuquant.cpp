@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 namespace {
 constexpr int kCycles = 100;  // schedule steps over one learning pass

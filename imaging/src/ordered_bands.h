@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "vcl/scope_exit.h"
+#include "classlib/scope_exit.h"
 
 constexpr unsigned kMostThreads = 8;
 

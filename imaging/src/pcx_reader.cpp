@@ -4,8 +4,8 @@
 
 #include "imaging/pcx_reader.h"
 #include "imaging/screen_dpi.h"
-#include "vcl/graphics_images.h"
-#include "vcl/system.h"
+#include "classlib/graphics_images.h"
+#include "classlib/system.h"
 #include "win32/little_endian.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/resample_filters.h"
 #include "ordered_bands.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 // Every sum is formed in double precision, term by term in its contributor list's order, exactly
 // as a plain loop over the list would: the slot's 8-bit palette is learnt from these bytes, so a

@@ -12,10 +12,10 @@
 #include "formats/tiff_names.h"
 #include "win32/dib_limits.h"
 #include "imaging/ccitt_fax.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/screen_dpi.h"
 #include "imaging/tiff_reader.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 namespace {
 

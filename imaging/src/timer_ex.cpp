@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "vcl/forms.h"
-#include "vcl/utilwindow.h"
+#include "classlib/forms.h"
+#include "classlib/utilwindow.h"
 #include "win32/user.h"
 
 namespace {

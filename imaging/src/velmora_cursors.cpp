@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "imaging/velmora_view.h"
-#include "vcl/forms.h"
-#include "vcl/drawn_cursors.h"
+#include "classlib/forms.h"
+#include "classlib/drawn_cursors.h"
 
 namespace {
 

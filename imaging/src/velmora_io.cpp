@@ -7,8 +7,8 @@
 
 #include "imaging/bitmap_rows.h"
 #include "imaging/bmp_codec.h"
-#include "vcl/graphics_images.h"
-#include "vcl/metafile.h"
+#include "classlib/graphics_images.h"
+#include "classlib/metafile.h"
 #include "imaging/screen_dpi.h"
 #include "win32/icons.h"
 #include "win32/machine.h"

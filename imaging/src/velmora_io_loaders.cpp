@@ -5,7 +5,7 @@
 #include "imaging/pcx_reader.h"
 #include "imaging/tiff_reader.h"
 #include "imaging/velmora_io.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "imaging/bitmap_rows.h"
 #include "imaging/conversions.h"
-#include "vcl/forms.h"
-#include "vcl/system.h"
+#include "classlib/forms.h"
+#include "classlib/system.h"
 #include "win32/stdcontrols.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 struct BmpFileBuilder {
   std::vector<std::uint8_t> bytes;

@@ -10,7 +10,7 @@
 #include "bmp_file_builder.h"
 #include "imaging/bitmap_rows.h"
 #include "imaging/neuquant.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "test_pictures.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "imaging/anim_gif.h"
 #include "imaging/velmora.h"
 #include "test_pictures.h"
-#include "vcl/formtext.h"
+#include "classlib/formtext.h"
 #include "window_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string StoredData(const std::vector<std::uint8_t>& file) {
 
 class TSlotsForm : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TSlotsForm(TComponent* owner, const std::string& description) : TForm(owner) {
     ReadComponentText(description, this, {FormField("imLogow", imLogow), FormField("AnimGIF1", AnimGIF1)});
   }

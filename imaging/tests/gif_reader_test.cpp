@@ -7,7 +7,7 @@
 #include "gif_file_writer.h"
 #include "host/testing/resource_use.h"
 #include "imaging/gif_lzw.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/screen_dpi.h"
 #include "test_pictures.h"
 #include "win32/testing/machine_root.h"

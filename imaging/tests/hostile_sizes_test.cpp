@@ -17,13 +17,13 @@
 #include "imaging/tiff_reader.h"
 #include "imaging/velmora_io.h"
 #include "jpeg_file_writer.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "win32/machine.h"
 #include "win32/testing/machine_root.h"
 #include "win32/testing/metafile_writer.h"
 
 #include <jerror.h>
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 namespace {
 

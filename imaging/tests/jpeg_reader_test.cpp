@@ -10,7 +10,7 @@
 #include "formats/jpeg_scans.h"
 #include "formats/testing/jpeg_scans_file.h"
 #include "host/testing/resource_use.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "jpeg_file_writer.h"
 #include "test_pictures.h"
 

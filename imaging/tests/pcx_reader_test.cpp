@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/screen_dpi.h"
 #include "pcx_file_builder.h"
 #include "test_pictures.h"

@@ -19,7 +19,7 @@
 #include "imaging/tiff_lzw.h"
 #include "imaging/tiff_reader.h"
 #include "test_pictures.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "win32/testing/machine_root.h"
 
 namespace {

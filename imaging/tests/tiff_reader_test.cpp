@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/testing/outside_tools.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/screen_dpi.h"
 #include "imaging/tiff_lzw.h"
 #include "test_pictures.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bmp_file_builder.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "imaging/velmora_io.h"
 #include "imaging/velmora_proc.h"
 #include "win32/errors.h"

@@ -15,7 +15,7 @@
 #include "test_pictures.h"
 #include "tiff_file_writer.h"
 #include "tiff_lzw_encoder.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "win32/machine.h"
 #include "win32/testing/machine_root.h"
 

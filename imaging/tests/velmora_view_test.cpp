@@ -7,7 +7,7 @@
 #include "imaging/velmora.h"
 #include "imaging/velmora_view.h"
 #include "test_pictures.h"
-#include "vcl/formreader.h"
+#include "classlib/formreader.h"
 #include "win32/stdcontrols.h"
 #include "window_fixture.h"
 

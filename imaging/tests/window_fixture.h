@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "host/display.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
 #include "win32/testing/windows.h"
 
 class WindowTest : public ::testing::Test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 #include "win32/machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 namespace installer {
 
-void PaintGradient(vb::Drawable& object, long red, long green, long blue, short direction) {
+void PaintGradient(runtime::Drawable& object, long red, long green, long blue, short direction) {
   const long height = object.HeightTwips();
   const long band = std::lrint(static_cast<double>(height) / 63.0);  // the FPU rounds halves to even
   long top = direction == 1 ? 0 : height - band;

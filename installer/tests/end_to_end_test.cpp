@@ -21,9 +21,9 @@
 #include "installer/install_form.h"
 #include "rotator/main_form.h"
 #include "rotator/options_form.h"
-#include "vbrun/settings.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "runtime/settings.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/kernel.h"
 #include "win32/machine.h"
 #include "win32/shell.h"
@@ -220,8 +220,8 @@ TEST_F(EndToEnd, OnlyRunExactlyIsSilent) {
   std::filesystem::remove(root.DriveC() / "logos/start/vorrelstart.sys");
   // An ordinary start shows the window, which nobody sees here (nothing drives the child's
   // headless display): it ends at once and rotates nothing, even set to close itself.
-  vb::SaveSetting("Plumtrey", "Logo", "Shut", "Yes");
-  vb::SaveSetting("Plumtrey", "Logo", "Time", "1");
+  runtime::SaveSetting("Plumtrey", "Logo", "Shut", "Yes");
+  runtime::SaveSetting("Plumtrey", "Logo", "Time", "1");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"run"}, {" RUN"}, {"RUN", "x"}}) {
     std::vector<std::string> argv{Logo()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -304,7 +304,7 @@ TEST_F(EndToEnd, TheUsersOwnLogoSurvivesInstallingAgainAndUninstalling) {
     }
     PutStartLogo(fresh, users);
     Install();
-    EXPECT_EQ(vb::GetSetting("Plumtrey", "Logo", "Oldone"), "Yes") << uninstallFirst;
+    EXPECT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Oldone"), "Yes") << uninstallFirst;
     EXPECT_EQ(Uninstall(), kRemoved);
     EXPECT_EQ(Bytes(fresh.DriveC() / "logo.sys"), users) << uninstallFirst;
     EXPECT_FALSE(std::filesystem::exists(fresh.DriveC() / "logos/start")) << uninstallFirst;

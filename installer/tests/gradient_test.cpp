@@ -12,7 +12,7 @@ struct Box {
 };
 
 // An object reached by late binding that records what it is asked to draw.
-class Recorder : public vb::Drawable {
+class Recorder : public runtime::Drawable {
  public:
   Recorder(int height, int width) : height_(height), width_(width) {}
   int HeightTwips() override { return height_; }

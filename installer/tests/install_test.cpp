@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "installer/install_form.h"
-#include "vbrun/forms.h"
-#include "vbrun/settings.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "runtime/forms.h"
+#include "runtime/settings.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/machine.h"
 #include "win32/shell.h"
 #include "win32/testing/machine_root.h"
@@ -35,7 +35,7 @@ class Install : public ::testing::Test {
     if (!in) return "<missing>";
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  std::string Oldone() { return vb::GetSetting("Plumtrey", "Logo", "Oldone"); }
+  std::string Oldone() { return runtime::GetSetting("Plumtrey", "Logo", "Oldone"); }
   std::vector<std::string> RunInstall(installer::TForm1& form) {
     return form.InstallSteps(machine::WindowsPath(source_));
   }
@@ -84,7 +84,7 @@ TEST_F(Install, OldoneFollowsTheStartupLogo) {
     if (c.size >= 0) Put(fresh.DriveC() / "logo.sys", std::string(static_cast<size_t>(c.size), 'x'));
     installer::TForm1 form(Application);
     EXPECT_TRUE(form.InstallSteps(machine::WindowsPath(source_)).empty());
-    EXPECT_EQ(vb::GetSetting("Plumtrey", "Logo", "Oldone"), c.oldone) << c.size;
+    EXPECT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Oldone"), c.oldone) << c.size;
     EXPECT_EQ(std::filesystem::exists(fresh.DriveC() / "logos/start/originalstart.sys"), c.size >= 0);
   }
 }
@@ -127,7 +127,7 @@ TEST_F(Install, OldoneIsDecidedWithTheSavedOriginal) {
     ScopedMachineRoot fresh;
     Put(fresh.DriveC() / "logo.sys", std::string(500, 'u'));
     if (c.original) Put(fresh.DriveC() / "logos/start/originalstart.sys", c.original);
-    if (*c.stored) vb::SaveSetting("Plumtrey", "Logo", "Oldone", c.stored);
+    if (*c.stored) runtime::SaveSetting("Plumtrey", "Logo", "Oldone", c.stored);
     installer::TForm1 form(Application);
     EXPECT_TRUE(form.InstallSteps(machine::WindowsPath(source_)).empty());
     EXPECT_EQ(Oldone(), c.oldone) << c.stored << " " << (c.original ? c.original : "none");
@@ -146,7 +146,7 @@ TEST_F(Install, MissingFilesAreSkippedAndTheEssentialOnesNamed) {
 
   // Install from the test program's own folder, which holds no rotator: both messages still come.
   installer::TForm1 again(Application);
-  EXPECT_THROW(again.Command1_Click(), vb::EndProgram);
+  EXPECT_THROW(again.Command1_Click(), runtime::EndProgram);
   const auto calls = dialogs_.Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].Text,
@@ -169,10 +169,10 @@ TEST_F(Install, OnAFullDriveTheReportLeadsWithTheFailureAndTheExitCodeSaysSo) {
     installer::TForm1 form(Application);
     try {
       form.Command1_Click();
-    } catch (const vb::EndProgram&) {
+    } catch (const runtime::EndProgram&) {
     }
     const auto calls = dialogs_.Calls();
-    const std::string text = std::to_string(vb::ExitCode()) + "|" + (calls.empty() ? "" : calls[0].Text);
+    const std::string text = std::to_string(runtime::ExitCode()) + "|" + (calls.empty() ? "" : calls[0].Text);
     (void)!::write(report[1], text.data(), text.size());
     ::_exit(0);
   }
@@ -190,7 +190,7 @@ TEST_F(Install, OnAFullDriveTheReportLeadsWithTheFailureAndTheExitCodeSaysSo) {
 
 TEST_F(Install, CancelChangesNothing) {
   installer::TForm1 form(Application);
-  EXPECT_THROW(form.Command2_Click(), vb::EndProgram);
+  EXPECT_THROW(form.Command2_Click(), runtime::EndProgram);
   EXPECT_FALSE(std::filesystem::exists(root.DriveC() / "logos"));
   EXPECT_EQ(Oldone(), "");
 }

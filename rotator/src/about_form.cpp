@@ -3,19 +3,19 @@
 
 #include <vector>
 
-#include "vbrun/conversions.h"
-#include "vbrun/declare.h"
-#include "vbrun/files.h"
-#include "vbrun/interaction.h"
-#include "vcl/graphics_images.h"
+#include "runtime/conversions.h"
+#include "runtime/declare.h"
+#include "runtime/files.h"
+#include "runtime/interaction.h"
+#include "classlib/graphics_images.h"
 #include "win32/shell.h"
 
 namespace rotator {
 namespace {
 
-vb::Declare<LONG(HKEY, LPCSTR, DWORD, REGSAM, PHKEY)> RegOpenKeyEx("advapi32", "RegOpenKeyExA");
-vb::Declare<LONG(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD)> RegQueryValueEx("advapi32", "RegQueryValueExA");
-vb::Declare<LONG(HKEY)> RegCloseKey("advapi32", "RegCloseKey");
+runtime::Declare<LONG(HKEY, LPCSTR, DWORD, REGSAM, PHKEY)> RegOpenKeyEx("advapi32", "RegOpenKeyExA");
+runtime::Declare<LONG(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD)> RegQueryValueEx("advapi32", "RegQueryValueExA");
+runtime::Declare<LONG(HKEY)> RegCloseKey("advapi32", "RegCloseKey");
 
 constexpr const char* kMailAddress = "plumtrey.software@example.com";
 constexpr const char* kWebPage = "www.example.com/plumtrey";
@@ -48,7 +48,7 @@ bool GetKeyValue(HKEY KeyRoot, const std::string& KeyName, const std::string& Su
       hex += digits[byte >> 4];
       hex += digits[byte & 15];
     }
-    double value = vb::Val(hex);
+    double value = runtime::Val(hex);
     if (value < 0) value += 4294967296.0;  // the number is unsigned
     KeyVal = std::to_string(static_cast<unsigned long long>(value));
   }
@@ -60,20 +60,20 @@ void StartSysInfo() {
   try {
     std::string path;
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path)) {
-      vb::Shell(path, vb::vbNormalFocus);
+      runtime::Shell(path, runtime::vbNormalFocus);
       return;
     }
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path) &&
-        !vb::Dir(path + "\\MSINFO32.EXE").empty()) {
-      vb::Shell(path + "\\MSINFO32.EXE", vb::vbNormalFocus);
+        !runtime::Dir(path + "\\MSINFO32.EXE").empty()) {
+      runtime::Shell(path + "\\MSINFO32.EXE", runtime::vbNormalFocus);
       return;
     }
-  } catch (const vb::RuntimeError&) {
+  } catch (const runtime::RuntimeError&) {
   }
-  vb::MsgBox("System Information Is Unavailable At This Time", vb::vbOKOnly);
+  runtime::MsgBox("System Information Is Unavailable At This Time", runtime::vbOKOnly);
 }
 
-TfrmAbout::TfrmAbout(TComponent* owner) : vb::Form(owner) {
+TfrmAbout::TfrmAbout(TComponent* owner) : runtime::Form(owner) {
   SetBorderStyle(bsDialog);
   SetClientSizeTwips(5730, 4950);
   AddControls();
@@ -82,16 +82,16 @@ TfrmAbout::TfrmAbout(TComponent* owner) : vb::Form(owner) {
 
 void TfrmAbout::AddControls() {
   auto label = [this](int left, int top, int width, int height, const std::string& caption) {
-    auto* l = new vb::Label(this);
+    auto* l = new runtime::Label(this);
     l->SetParent(this);
     l->SetCaption(caption);
     l->SetWordWrap(true);
-    vb::Place(l, left, top, width, height);
+    runtime::Place(l, left, top, width, height);
     return l;
   };
-  picIcon = new vb::PictureBox(this);
+  picIcon = new runtime::PictureBox(this);
   picIcon->SetParent(this);
-  vb::Place(picIcon, 240, 240, 540, 540);
+  runtime::Place(picIcon, 240, 240, 540, 540);
   lblTitle = label(1050, 240, 3885, 480, "");
   lblTitle->Font()->SetSize(14);
   lblVersion = label(1050, 780, 3885, 225, "");
@@ -101,32 +101,32 @@ void TfrmAbout::AddControls() {
   Label2 = label(1050, 2250, 3885, 255, kWebPage);
   Label3 = label(240, 2640, 3000, 255, "For more logos goto:");
   for (int i = 0; i < 4; ++i) {
-    Texts[i] = new vb::TextBox(this);
+    Texts[i] = new runtime::TextBox(this);
     Texts[i]->SetParent(this);
     Texts[i]->SetText(kLogoPages[i]);
     Texts[i]->SetLocked(true);
     Texts[i]->SetColor(static_cast<TColor>(0xC0C0C0));
     Texts[i]->SetForeColor(static_cast<TColor>(0xFF0000));
-    vb::Place(Texts[i], 240, 2940 + 330 * i, 3600, 300);
+    runtime::Place(Texts[i], 240, 2940 + 330 * i, 3600, 300);
   }
   for (int i = 0; i < 2; ++i) {
-    Line1[i] = new vb::Line(this);
+    Line1[i] = new runtime::Line(this);
     Line1[i]->SetParent(this);
     Line1[i]->SetBorderColor(i == 0 ? clBtnShadow : clBtnHighlight);
     Line1[i]->SetPoints(240, 2580 + 15 * i, 5490, 2580 + 15 * i);
   }
-  cmdOK = new vb::CommandButton(this);
+  cmdOK = new runtime::CommandButton(this);
   cmdOK->SetParent(this);
   cmdOK->SetCaption("OK");
-  vb::Place(cmdOK, 4125, 3000, 1365, 375);
-  cmdSysInfo = new vb::CommandButton(this);
+  runtime::Place(cmdOK, 4125, 3000, 1365, 375);
+  cmdSysInfo = new runtime::CommandButton(this);
   cmdSysInfo->SetParent(this);
   cmdSysInfo->SetCaption("&System Info...");
-  vb::Place(cmdSysInfo, 4125, 3450, 1365, 375);
+  runtime::Place(cmdSysInfo, 4125, 3450, 1365, 375);
 }
 
 void TfrmAbout::ConnectEvents() {
-  for (vb::TextBox* text : Texts) text->OnClick = [this, text](TObject*) { OpenLink(text->GetText()); };
+  for (runtime::TextBox* text : Texts) text->OnClick = [this, text](TObject*) { OpenLink(text->GetText()); };
   cmdOK->OnClick = [this](TObject*) { cmdOK_Click(); };
   cmdSysInfo->OnClick = [this](TObject*) { cmdSysInfo_Click(); };
   Label1->OnClick = [this](TObject*) { OpenLink(std::string("mailto:") + kMailAddress); };
@@ -137,10 +137,10 @@ void TfrmAbout::ConnectEvents() {
 }
 
 void TfrmAbout::Form_Load() {
-  SetCaption("About " + vb::App().Title);
-  lblVersion->SetCaption("Version " + std::to_string(vb::App().Major) + "." + std::to_string(vb::App().Minor) + "." +
-                         std::to_string(vb::App().Revision));
-  lblTitle->SetCaption(vb::App().Title);
+  SetCaption("About " + runtime::App().Title);
+  lblVersion->SetCaption("Version " + std::to_string(runtime::App().Major) + "." +
+                         std::to_string(runtime::App().Minor) + "." + std::to_string(runtime::App().Revision));
+  lblTitle->SetCaption(runtime::App().Title);
   picIcon->Picture()->SetIcon(Application->Icon());
 }
 
@@ -149,11 +149,12 @@ void TfrmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
 void TfrmAbout::OpenLink(const std::string& address) {
   std::string error;
-  if (!shell::OpenAddress(address, &error)) vb::MsgBox("Could not open " + address + ": " + error, vb::vbExclamation);
+  if (!shell::OpenAddress(address, &error))
+    runtime::MsgBox("Could not open " + address + ": " + error, runtime::vbExclamation);
 }
 
 void TfrmAbout::HoverLabel(int which) {
-  vb::Label* labels[2] = {Label1, Label2};
+  runtime::Label* labels[2] = {Label1, Label2};
   for (int i = 0; i < 2; ++i) {
     if (which == i + 1) labels[i]->SetForeColor(kHover);
     else if (labels[i]->ForeColor() == kHover)

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "rotator/settings.h"
-#include "vbrun/conversions.h"
-#include "vbrun/files.h"
-#include "vbrun/interaction.h"
-#include "vcl/streams.h"
+#include "runtime/conversions.h"
+#include "runtime/files.h"
+#include "runtime/interaction.h"
+#include "classlib/streams.h"
 #include "win32/kernel.h"
 #include "win32/shell.h"
 
@@ -18,10 +18,10 @@ namespace rotator {
 namespace {
 
 template <class T>
-T* Make(vb::Form* form, int left, int top, int width, int height) {
+T* Make(runtime::Form* form, int left, int top, int width, int height) {
   T* control = new T(form);
   control->SetParent(form);
-  vb::Place(control, left, top, width, height);
+  runtime::Place(control, left, top, width, height);
   return control;
 }
 
@@ -72,42 +72,42 @@ bool IsRotatedStartLogo() {
 
 // A saved original copied back over its slot; a failure counts only when there was one to copy.
 void PutBack(const std::string& original, const std::string& slot, std::vector<std::string>& failed) {
-  if (!vb::ResumeNext([&] { vb::FileCopy(original, slot); }) && !vb::Dir(original).empty())
+  if (!runtime::ResumeNext([&] { runtime::FileCopy(original, slot); }) && !runtime::Dir(original).empty())
     failed.push_back("putting back " + slot);
 }
 
 }  // namespace
 
-TForm5::TForm5(TComponent* owner) : vb::Form(owner) {
+TForm5::TForm5(TComponent* owner) : runtime::Form(owner) {
   SetCaption("Options");
   SetBorderStyle(bsDialog);
   SetClientSizeTwips(3240, 3480);
-  Label1 = Make<vb::Label>(this, 120, 120, 1500, 255);
+  Label1 = Make<runtime::Label>(this, 120, 120, 1500, 255);
   Label1->SetCaption("Shutdown:");
-  Check1 = Make<vb::CheckBox>(this, 240, 420, 1500, 255);
+  Check1 = Make<runtime::CheckBox>(this, 240, 420, 1500, 255);
   Check1->SetCaption("Shutdown");
-  vb::SetToolTipText(Check1, "Will make logo shutdown in a certin number of seconds if checked");
-  Text1 = Make<vb::TextBox>(this, 240, 780, 495, 315);
+  runtime::SetToolTipText(Check1, "Will make logo shutdown in a certin number of seconds if checked");
+  Text1 = Make<runtime::TextBox>(this, 240, 780, 495, 315);
   Text1->SetText("6");
   Text1->SetAlignment(taCenter);
   Text1->SetMaxLength(2);
-  vb::SetToolTipText(Text1, "Number of seconds logo will shutdown");
-  Label2 = Make<vb::Label>(this, 840, 825, 495, 255);
+  runtime::SetToolTipText(Text1, "Number of seconds logo will shutdown");
+  Label2 = Make<runtime::Label>(this, 840, 825, 495, 255);
   Label2->SetCaption("Sec");
-  Command1 = Make<vb::CommandButton>(this, 1560, 750, 1215, 375);
+  Command1 = Make<runtime::CommandButton>(this, 1560, 750, 1215, 375);
   Command1->SetCaption("Default");
-  vb::SetToolTipText(Command1, "Go to the default number of seconds");
-  Label4 = Make<vb::Label>(this, 120, 1320, 1500, 255);
+  runtime::SetToolTipText(Command1, "Go to the default number of seconds");
+  Label4 = Make<runtime::Label>(this, 120, 1320, 1500, 255);
   Label4->SetCaption("Random:");
-  Check2 = Make<vb::CheckBox>(this, 240, 1620, 2415, 255);
+  Check2 = Make<runtime::CheckBox>(this, 240, 1620, 2415, 255);
   Check2->SetCaption("Automatic Random");
-  vb::SetToolTipText(Check2, "When Logo Boots Up it will change logo randomly if checked");
-  Command4 = Make<vb::CommandButton>(this, 240, 2100, 2775, 435);
+  runtime::SetToolTipText(Check2, "When Logo Boots Up it will change logo randomly if checked");
+  Command4 = Make<runtime::CommandButton>(this, 240, 2100, 2775, 435);
   Command4->SetCaption("Uninstall Logo");
-  vb::SetToolTipText(Command4, "Uninstall Logo and put back original logos");
-  Command2 = Make<vb::CommandButton>(this, 240, 2820, 1335, 435);
+  runtime::SetToolTipText(Command4, "Uninstall Logo and put back original logos");
+  Command2 = Make<runtime::CommandButton>(this, 240, 2820, 1335, 435);
   Command2->SetCaption("Ok");
-  Command3 = Make<vb::CommandButton>(this, 1680, 2820, 1335, 435);
+  Command3 = Make<runtime::CommandButton>(this, 1680, 2820, 1335, 435);
   Command3->SetCaption("Cancel");
 
   Check1->OnClick = [this](TObject*) { Check1_Click(); };
@@ -141,14 +141,14 @@ void TForm5::Command1_Click() {
 }
 
 void TForm5::Text1_LostFocus() {
-  if (vb::IsNumeric(Text1->GetText())) return;
-  vb::MsgBox("Please enter an integer from 1 to 99", vb::vbOKOnly);
+  if (runtime::IsNumeric(Text1->GetText())) return;
+  runtime::MsgBox("Please enter an integer from 1 to 99", runtime::vbOKOnly);
   Text1->SetFocus();
 }
 
 void TForm5::Command2_Click() {
   const std::string text = Text1->GetText();
-  if (Check1->Value() == 1 && vb::IsNumeric(text))
+  if (Check1->Value() == 1 && runtime::IsNumeric(text))
     if (auto seconds = WholeSeconds(text); seconds && *seconds >= 1) WriteSetting("Time", text);
   WriteSetting("Shut", Check1->Value() == 1 ? "Yes" : "No");
   const bool random = Check2->Value() == 1;  // read before the dialog is gone
@@ -159,42 +159,43 @@ void TForm5::Command2_Click() {
 void TForm5::Command3_Click() { Unload(); }
 
 void TForm5::Command4_Click() {
-  if (vb::MsgBox("Are you sure you want to remove logo from your hard drive?", vb::vbYesNo) != vb::vbYes) return;
+  if (runtime::MsgBox("Are you sure you want to remove logo from your hard drive?", runtime::vbYesNo) != runtime::vbYes)
+    return;
   std::vector<std::string> failed;
-  vb::ResumeNext([&] {
+  runtime::ResumeNext([&] {
     const std::string oldone = ReadSetting("Oldone");
     // "No": the machine had no logo of its own, so the slot holds one of ours at most. A logo that
     // is none of the library's is the user's and has no copy: it stays.
     if (oldone == "No" && IsRotatedStartLogo()) {
-      if (!vb::ResumeNext([] { vb::Kill(kStartSlot.file); })) failed.push_back("deleting c:\\logo.sys");
+      if (!runtime::ResumeNext([] { runtime::Kill(kStartSlot.file); })) failed.push_back("deleting c:\\logo.sys");
     } else if (oldone == "Yes") {
-      if (!vb::ResumeNext([] { vb::FileCopy(kOriginalStart, kStartSlot.file); }))
+      if (!runtime::ResumeNext([] { runtime::FileCopy(kOriginalStart, kStartSlot.file); }))
         failed.push_back("putting back c:\\logo.sys");
     }
   });
   // The wait and turn-off originals go back to their slots before the libraries go.
   PutBack("c:\\logos\\wait\\originalwait.sys", kWaitSlot.file, failed);
   PutBack("c:\\logos\\down\\originaldown.sys", kDownSlot.file, failed);
-  vb::ResumeNext([] { vb::Kill("c:\\logos\\readme.txt"); });
-  if (!vb::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\readme.txt"); });
+  if (!runtime::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
   // The installer's StartUp shortcut would start what was removed at each log-on.
   const std::string shortcut = shell::ProgramGroupFolder("Startup") + "\\Logo.lnk";
-  vb::ResumeNext([&] { vb::Kill(shortcut); });
-  if (!vb::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
-  vb::ResumeNext([] { vb::Kill("c:\\logos\\down\\*.*"); });
-  vb::ResumeNext([] { vb::Kill("c:\\logos\\wait\\*.*"); });
-  vb::ResumeNext([] { vb::Kill("c:\\logos\\start\\*.*"); });
+  runtime::ResumeNext([&] { runtime::Kill(shortcut); });
+  if (!runtime::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\down\\*.*"); });
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\wait\\*.*"); });
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\start\\*.*"); });
   for (const char* library : kLibraries)
     for (const std::string& name : FilesIn(library)) failed.push_back("deleting " + std::string(library) + "\\" + name);
   for (const char* library : kLibraries)
-    if (!vb::ResumeNext([library] { vb::RmDir(library); }) && FolderExists(library))
+    if (!runtime::ResumeNext([library] { runtime::RmDir(library); }) && FolderExists(library))
       failed.push_back("removing " + std::string(library));
   std::string message = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
   if (!failed.empty()) {
     message += "\n\nThese steps failed:";
     for (const std::string& what : failed) message += "\n- " + what;
   }
-  vb::MsgBox(message, vb::vbOKOnly);
+  runtime::MsgBox(message, runtime::vbOKOnly);
 }
 
 }  // namespace rotator

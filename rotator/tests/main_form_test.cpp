@@ -1,7 +1,7 @@
 #include "rotator/main_form.h"
 #include "rotator_fixture.h"
-#include "vbrun/errors.h"
-#include "vcl/testing/hints.h"
+#include "runtime/errors.h"
+#include "classlib/testing/hints.h"
 #include "win32/testing/windows.h"
 
 namespace {
@@ -71,9 +71,9 @@ TEST_F(MainForm, AnyButtonDisarmsTheTimer) {
     EXPECT_FALSE(form->Timer1->Enabled());
   }
   form->Timer1->SetEnabled(true);
-  EXPECT_THROW(form->Command1_Click(), vb::EndProgram);
+  EXPECT_THROW(form->Command1_Click(), runtime::EndProgram);
   EXPECT_FALSE(form->Timer1->Enabled());
-  EXPECT_THROW(form->Timer1_Timer(), vb::EndProgram);
+  EXPECT_THROW(form->Timer1_Timer(), runtime::EndProgram);
 }
 
 TEST_F(MainForm, RandomLogoFillsEachSlotOnItsOwn) {
@@ -105,7 +105,7 @@ TEST_F(MainForm, ButtonTooltipsShowUnderTheMouse) {
   form->Show();
   Application->SetHintPause(10);
   const struct {
-    vb::CommandButton* button;
+    runtime::CommandButton* button;
     const char* tip;
   } cases[] = {
       {form->Command2, "Picks random logos"},       {form->Command3, "Allows you to choose your own logos"},

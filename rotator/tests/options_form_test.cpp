@@ -1,6 +1,6 @@
 #include "rotator/options_form.h"
 #include "rotator_fixture.h"
-#include "vbrun/forms.h"
+#include "runtime/forms.h"
 #include "win32/kernel.h"
 
 namespace {

@@ -48,7 +48,7 @@ TEST_F(Pick, EachTabHoldsAPictureOfItsOwn) {
   auto* form = Opened();
   std::vector<std::vector<TColor>> seen;
   for (int tab = 0; tab < 3; ++tab) {
-    vb::Image& picture = *form->Pictures[tab];
+    runtime::Image& picture = *form->Pictures[tab];
     EXPECT_EQ(picture.Parent(), form->SSTab1->Page(tab));
     ASSERT_TRUE(picture.HasPicture());
     TGraphic& graphic = *picture.Picture()->Graphic();
@@ -149,7 +149,7 @@ TEST_F(Pick, RandomLeavesOneRowSelected) {
   for (const char* name : {"a.sys", "b.sys", "c.sys", "d.sys"}) Put(std::string("logos/start/") + name, "x");
   auto* form = Opened();
   form->Show();
-  vb::FileListBox& list = *form->Files[0];
+  runtime::FileListBox& list = *form->Files[0];
   for (int first = 0; first < list.ListCount(); ++first) {
     list.SetListIndex(first);
     while (list.ListIndex() == first) form->RandomClick(0);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "rotator/settings.h"
-#include "vcl/forms.h"
-#include "vcl/streams.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/forms.h"
+#include "classlib/streams.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/testing/machine_root.h"
 
 class RotatorTest : public ::testing::Test {

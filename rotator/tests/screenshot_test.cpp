@@ -18,9 +18,9 @@
 #include "rotator/about_form.h"
 #include "rotator/main_form.h"
 #include "rotator/pick_form.h"
-#include "vbrun/forms.h"
-#include "vbrun/interaction.h"
-#include "vcl/graphics_images.h"
+#include "runtime/forms.h"
+#include "runtime/interaction.h"
+#include "classlib/graphics_images.h"
 #include "win32/testing/machine_root.h"
 #include "win32/testing/windows.h"
 
@@ -137,10 +137,10 @@ void ShootTheDesktop(HWND, UINT, UINT_PTR id, DWORD) {
 std::string ShowAboutAndMessageBox() {
   ::setenv("STARTLOGO_SCREEN_SIZE", "640x480", 1);  // the X server's, so boxes centre on it
   ScopedMachineRoot root;
-  vb::App().Title = "Logo";
-  vb::App().Major = 3;
-  vb::App().Minor = 0;
-  vb::App().Revision = 4;
+  runtime::App().Title = "Logo";
+  runtime::App().Major = 3;
+  runtime::App().Minor = 0;
+  runtime::App().Revision = 4;
   components::SetApplicationIcon(components::TProgramIcon::Logo);
   auto* form = new rotator::TForm1(Application);
   form->SetPosition(poDesigned);
@@ -188,7 +188,7 @@ std::uint32_t Rgb(TColor colour) {
   return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-host::Image PictureOf(vb::Image& image) {
+host::Image PictureOf(runtime::Image& image) {
   host::Image picture;
   auto* bitmap = dynamic_cast<TBitmap*>(image.Picture()->Graphic());
   if (!bitmap) return picture;
@@ -253,7 +253,7 @@ std::string ClickEachPickTab() {
     const TPoint screen = control.ClientToScreen(p);
     return POINT{screen.x - origin.x, screen.y - origin.y};
   };
-  const auto placeOf = [&](vb::Image& image) { return inClient(*image.Parent(), {image.Left(), image.Top()}); };
+  const auto placeOf = [&](runtime::Image& image) { return inClient(*image.Parent(), {image.Left(), image.Top()}); };
   // The window manager places the client area where it likes: the first tab's picture tells where.
   const host::Image first = PictureOf(*pick.Pictures[0]);
   const host::Image screen = ShootWhenShownWithin(
@@ -265,14 +265,14 @@ std::string ClickEachPickTab() {
   const ScreenArea client{found.x - firstAt.x, found.y - firstAt.y, pick.ClientWidth(), pick.ClientHeight()};
   std::string faults;
   for (int tab = 0; tab < 3; ++tab) {
-    vb::SSTab& tabs = *pick.SSTab1;
+    runtime::SSTab& tabs = *pick.SSTab1;
     const int tabWidth = tabs.Width() / tabs.Tabs();
     const POINT click = inClient(tabs, {tabWidth * tab + tabWidth / 2, 10});
     ToolOutput("xdotool mousemove --sync " + std::to_string(client.left + click.x) + " " +
                std::to_string(client.top + click.y) + " click 1");
     for (int i = 0; i < 300 && tabs.Tab() != tab; ++i) pump();
     if (tabs.Tab() != tab) faults += "a click did not open tab " + std::to_string(tab) + "; ";
-    vb::Image& image = *pick.Pictures[tab];
+    runtime::Image& image = *pick.Pictures[tab];
     const host::Image picture = PictureOf(image);
     const POINT at = placeOf(image);
     const host::Image shot = ShootWhenShownWithin(

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 
 namespace {
 

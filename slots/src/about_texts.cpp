@@ -1,6 +1,6 @@
 #include "slots/about_texts.h"
 
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 
 std::string AboutResolutionText(int BitsPerPixel, int Width, int Height) {
   return Format("%d bits, %d x %d", {BitsPerPixel, Width, Height});

@@ -5,8 +5,8 @@
 
 #include "imaging/gif_lzw.h"
 #include "imaging/tiff_lzw.h"
-#include "vcl/graphics_images.h"
-#include "vcl/sysutils.h"
+#include "classlib/graphics_images.h"
+#include "classlib/sysutils.h"
 
 namespace {
 

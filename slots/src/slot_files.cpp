@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "vcl/streams.h"
-#include "vcl/sysutils.h"
+#include "classlib/streams.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 #include "win32/machine.h"
 #include "win32/user.h"

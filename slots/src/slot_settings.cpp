@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vcl/registry.h"
+#include "classlib/registry.h"
 #include "win32/kernel.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "slots/picture_load.h"
 #include "slots/slot_paths.h"
-#include "vcl/filectrl.h"
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/filectrl.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 #include "win32/kernel.h"
 #include "win32/little_endian.h"
 

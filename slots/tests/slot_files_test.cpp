@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "slot_test_files.h"
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 #include "win32/testing/dialogs.h"
 
 namespace {

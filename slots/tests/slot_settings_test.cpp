@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "slot_test_files.h"
-#include "vcl/registry.h"
+#include "classlib/registry.h"
 
 namespace {
 

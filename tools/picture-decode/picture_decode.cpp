@@ -4,7 +4,7 @@
 
 #include "imaging/velmora_io.h"
 #include "slots/picture_load.h"
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 #include "win32/machine.h"
 
 std::string NetpbmFromDib(TBitmap& bitmap) {

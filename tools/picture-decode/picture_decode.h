@@ -2,7 +2,7 @@
 // The work of picture-decode: a picture file in, the decoded pixels as a binary Netpbm file out.
 #include <string>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 // "P6" with RGB samples for a 24-bit bitmap, "P5" with 0 and 255 for a 1-bit (black and white) one.
 std::string NetpbmFromDib(TBitmap& bitmap);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 class ToxCustomGraphicButton;
 
@@ -16,7 +16,7 @@ class EInvalidIndex : public Exception {
 // A colour ramp of Count steps from StartColor toward EndColor, drawn as bands.
 class TGradient : public TPersistent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TGradient();
   ~TGradient() override;
 
@@ -57,7 +57,7 @@ extern const TTypeInfo TypeInfo_ToxBackgroundStyle;
 // The Background property of a graphic button's face; lives exactly as long as the face.
 class ToxBackground : public TPersistent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit ToxBackground(ToxCustomGraphicButton* Face);
   ~ToxBackground() override;
 

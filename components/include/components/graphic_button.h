@@ -7,11 +7,11 @@
 #include <string>
 
 #include "components/button_background.h"
-#include "vcl/lists.h"
-#include "vcl/menus.h"
-#include "vcl/stdctrls.h"
-#include "vcl/strings.h"
-#include "vcl/timers.h"
+#include "classlib/lists.h"
+#include "classlib/menus.h"
+#include "classlib/stdctrls.h"
+#include "classlib/strings.h"
+#include "classlib/timers.h"
 
 // Scoped where the value names clash with the class library's (button styles, form styles) or
 // the border helpers' frame styles; type information keeps the plain names.
@@ -38,7 +38,7 @@ class ToxCustomButton;
 // The Lines view of a control's caption: "||" separates the lines.
 class TCaptionStrings : public TStrings {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TCaptionStrings(TControl* Target) : target_(Target) {}
   void SetTarget(TControl* Target) { target_ = Target; }
 
@@ -87,7 +87,7 @@ void FreeSharedPopupList();
 
 class ToxCustomGraphicButton : public TGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit ToxCustomGraphicButton(TComponent* AOwner);
   ~ToxCustomGraphicButton() override;
   void WndProc(TMessage& Message) override;
@@ -269,7 +269,7 @@ class ToxCustomGraphicButton : public TGraphicControl {
 // forwards every face property.
 class ToxCustomButton : public TButton {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit ToxCustomButton(TComponent* AOwner);
   ~ToxCustomButton() override;
   void WndProc(TMessage& Message) override;
@@ -374,6 +374,6 @@ class ToxCustomButton : public TButton {
 
 class ToxButton : public ToxCustomButton {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using ToxCustomButton::ToxCustomButton;
 };

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vcl/controls.h"
-#include "vcl/extctrls.h"
+#include "classlib/controls.h"
+#include "classlib/extctrls.h"
 
 // ---- Change-notifying object ------------------------------------------------------------------
 class TTavObject : public TPersistent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // Updates nest; the last EndUpdate gives one notification.
   void BeginUpdate();
   void EndUpdate();
@@ -33,7 +33,7 @@ using TBorderWidth = int;
 
 class TTavBevel : public TTavObject {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTavBevel();
   // Another bevel's 13 properties, with one notification; itself changes nothing.
   void Assign(TPersistent* Source) override;
@@ -87,7 +87,7 @@ class TTavBevel : public TTavObject {
 // ---- Controls with a bevel --------------------------------------------------------------------
 class TTavCustomControl : public TCustomControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TTavCustomControl(TComponent* AOwner);
   ~TTavCustomControl() override;
   TTavBevel* Bevel() const { return bevel_; }
@@ -104,7 +104,7 @@ class TTavCustomControl : public TCustomControl {
 
 class TTavGraphicControl : public TGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TTavGraphicControl(TComponent* AOwner);
   ~TTavGraphicControl() override;
   TTavBevel* Bevel() const { return bevel_; }

@@ -5,15 +5,15 @@
 #include <array>
 
 #include "components/tav_speed_button.h"
-#include "vcl/commdlg.h"
-#include "vcl/forms.h"
+#include "classlib/commdlg.h"
+#include "classlib/forms.h"
 
 class TTavCustomColorButton;
 
 // The colour button's face.
 class TTavColorSpeedButton : public TTavSpeedButton {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TTavSpeedButton::TTavSpeedButton;
 
  protected:
@@ -23,14 +23,14 @@ class TTavColorSpeedButton : public TTavSpeedButton {
 // The pop-up's extra button: Escape on it goes to the pop-up.
 class TTavCustomButton : public TButton {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TButton::TButton;
   void WndProc(TMessage& Message) override;
 };
 
 class TTavColorPopUp : public TTavCustomControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   static constexpr int kCell = 18;
   static constexpr int kClientWidth = 78;
   static constexpr int kClientHeight = 119;
@@ -78,7 +78,7 @@ class TTavColorPopUp : public TTavCustomControl {
 
 class TTavCustomColorButton : public TTavCustomControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // Posted to the button by the pop-up's extra button.
   static constexpr UINT kOpenDialogMessage = 0x8001;
 
@@ -132,6 +132,6 @@ class TTavCustomColorButton : public TTavCustomControl {
 
 class TTavColorButton : public TTavCustomColorButton {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TTavCustomColorButton::TTavCustomColorButton;
 };

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "components/tav_base.h"
-#include "vcl/graphics_images.h"
-#include "vcl/imglist.h"
-#include "vcl/lists.h"
+#include "classlib/graphics_images.h"
+#include "classlib/imglist.h"
+#include "classlib/lists.h"
 
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
@@ -88,7 +88,7 @@ class TButtonGlyph : public TObject {
 
 class TTavSpeedButton : public TTavGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TTavSpeedButton(TComponent* AOwner);
   ~TTavSpeedButton() override;
   void WndProc(TMessage& Message) override;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "vcl/graphics_images.h"
-#include "vcl/stdctrls.h"
+#include "classlib/graphics_images.h"
+#include "classlib/stdctrls.h"
 
 class TZevCustomComboBox : public TCustomComboBox {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TZevCustomComboBox(TComponent* AOwner);
   void WndProc(TMessage& Message) override;
 
@@ -50,7 +50,7 @@ extern const TTypeInfo TypeInfo_TFontType;
 
 class TZevFontComboBox : public TZevCustomComboBox {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TZevFontComboBox(TComponent* AOwner);
   ~TZevFontComboBox() override;
 

@@ -3,9 +3,9 @@
 // list controls size their items by.
 #include <string>
 
-#include "vcl/graphics.h"
-#include "vcl/sets.h"
-#include "vcl/typinfo.h"
+#include "classlib/graphics.h"
+#include "classlib/sets.h"
+#include "classlib/typinfo.h"
 
 enum TSide { sdLeft, sdTop, sdRight, sdBottom };
 using TSides = TSet<TSide>;

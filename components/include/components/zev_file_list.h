@@ -3,12 +3,12 @@
 // and the selected one with the shell's selected look.
 #include <memory>
 
-#include "vcl/filectrl.h"
-#include "vcl/graphics_images.h"
+#include "classlib/filectrl.h"
+#include "classlib/graphics_images.h"
 
 class TZevFileListBox : public TFileListBox {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TZevFileListBox(TComponent* AOwner);
   ~TZevFileListBox() override;
   void WndProc(TMessage& Message) override;

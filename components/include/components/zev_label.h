@@ -1,7 +1,7 @@
 #pragma once
 // A label whose caption is raised, recessed or shadowed, rotated by an angle or laid along an
 // ellipse, and that can change its font colour while the mouse is over it.
-#include "vcl/stdctrls.h"
+#include "classlib/stdctrls.h"
 
 namespace ZevLabel {
 // In the label's own scope: the composer has a TTextStyle of its own.
@@ -26,7 +26,7 @@ extern const TTypeInfo TypeInfo_TCenterPoint;
 
 class TZevLabel : public TCustomLabel {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TTextStyle = ZevLabel::TTextStyle;
   explicit TZevLabel(TComponent* AOwner);
   void WndProc(TMessage& Message) override;

@@ -2,14 +2,14 @@
 // A container panel with a frame line, an outer border, a border band and an inner border, each
 // on a chosen set of sides, and a caption aligned vertically too.
 #include "components/zev_draw.h"
-#include "vcl/extctrls.h"
+#include "classlib/extctrls.h"
 
 enum TAlignmentVertical { avTop, avCenter, avBottom };
 extern const TTypeInfo TypeInfo_TAlignmentVertical;
 
 class TZevCustomPanel : public TCustomPanel {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TZevCustomPanel(TComponent* AOwner);
   void WndProc(TMessage& Message) override;
   // Inside the frame line, the border band and both borders: where children are aligned.
@@ -55,6 +55,6 @@ class TZevCustomPanel : public TCustomPanel {
 
 class TZevPanel : public TZevCustomPanel {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TZevCustomPanel::TZevCustomPanel;
 };

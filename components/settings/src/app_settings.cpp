@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "settings/setorras.h"
-#include "vcl/formreader.h"
-#include "vcl/typinfo.h"
+#include "classlib/formreader.h"
+#include "classlib/typinfo.h"
 
 namespace {
 

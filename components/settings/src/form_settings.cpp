@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "settings/setorras.h"
-#include "vcl/scope_exit.h"
-#include "vcl/formreader.h"
-#include "vcl/system.h"
-#include "vcl/typinfo.h"
+#include "classlib/scope_exit.h"
+#include "classlib/formreader.h"
+#include "classlib/system.h"
+#include "classlib/typinfo.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 

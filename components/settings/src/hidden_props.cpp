@@ -1,10 +1,10 @@
 // The filer that finds a component's self-stored properties.
 #include "settings/hidden_props.h"
 
-#include "vcl/formreader.h"
-#include "vcl/formwriter.h"
-#include "vcl/streams.h"
-#include "vcl/sysutils.h"
+#include "classlib/formreader.h"
+#include "classlib/formwriter.h"
+#include "classlib/streams.h"
+#include "classlib/sysutils.h"
 #include "win32/little_endian.h"
 
 TPHiddenPropsUse::TPHiddenPropsUse(TPersistent* Instance) {

@@ -9,10 +9,10 @@
 #include "settings/hidden_props.h"
 #include "settings/setorras.h"
 #include "setorra_binding.h"
-#include "vcl/collections.h"
-#include "vcl/strings.h"
-#include "vcl/system.h"
-#include "vcl/typinfo.h"
+#include "classlib/collections.h"
+#include "classlib/strings.h"
+#include "classlib/system.h"
+#include "classlib/typinfo.h"
 
 namespace {
 

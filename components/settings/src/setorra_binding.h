@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "settings/setorra.h"
-#include "vcl/components.h"
-#include "vcl/typinfo.h"
+#include "classlib/components.h"
+#include "classlib/typinfo.h"
 
 struct TBinding {
   enum TWhat { None, Property, Hidden };

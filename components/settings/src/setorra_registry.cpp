@@ -9,12 +9,12 @@
 #include "settings/setorra.h"
 #include "settings/setorra_block.h"
 #include "setorra_binding.h"
-#include "vcl/scope_exit.h"
-#include "vcl/collections.h"
-#include "vcl/formreader.h"
-#include "vcl/formwriter.h"
-#include "vcl/streams.h"
-#include "vcl/system.h"
+#include "classlib/scope_exit.h"
+#include "classlib/collections.h"
+#include "classlib/formreader.h"
+#include "classlib/formwriter.h"
+#include "classlib/streams.h"
+#include "classlib/system.h"
 #include "win32/little_endian.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "vcl/formreader.h"
-#include "vcl/typinfo.h"
+#include "classlib/formreader.h"
+#include "classlib/typinfo.h"
 
 const TTypeInfo TypeInfo_TPRootKeyType{"TPRootKeyType", tkEnumeration, {"prkCurrentUser", "prkLocalMachine"}};
 const TTypeInfo TypeInfo_TPSaveLocationType{

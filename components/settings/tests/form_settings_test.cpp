@@ -7,8 +7,8 @@
 
 #include "settings/hidden_props.h"
 #include "settings_fixture.h"
-#include "vcl/menus.h"
-#include "vcl/system.h"
+#include "classlib/menus.h"
+#include "classlib/system.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "settings/setorras.h"
 #include "settings/testing/forms.h"
-#include "vcl/testing/application.h"
-#include "vcl/testing/dialogs.h"
+#include "classlib/testing/application.h"
+#include "classlib/testing/dialogs.h"
 #include "win32/testing/machine_root.h"
 
 class SettingsTest : public ::testing::Test {

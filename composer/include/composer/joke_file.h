@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "vcl/strings.h"
+#include "classlib/strings.h"
 
 // A joke keeps at most this many bytes of its lines, the rest of a longer line and the lines after
 // them being passed over: more than the 600 x 380 text box shows at any size the fitting tries, so

@@ -12,19 +12,19 @@
 #include "graphics/pg_image.h"
 #include "graphics/pg_open_dialog.h"
 #include "settings/setorras.h"
-#include "vcl/comctrls.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms.h"
-#include "vcl/spin.h"
-#include "vcl/stdctrls.h"
-#include "vcl/timers.h"
+#include "classlib/comctrls.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms.h"
+#include "classlib/spin.h"
+#include "classlib/stdctrls.h"
+#include "classlib/timers.h"
 
 // The maker's page behind laURL.
 inline constexpr const char* kTarnquillWebPage = "http://www.example.com/tarnquill";
 
 class TfmLogo : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TfmLogo(TComponent* AOwner);
 
   TPageControl* Pages = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "composer/text_style.h"
-#include "vcl/graphics.h"
+#include "classlib/graphics.h"
 
 enum TBackgroundKind { bkSingle = 0, bkDegraded = 1, bkBitmap = 2 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/graphics.h"
+#include "classlib/graphics.h"
 
 enum TTextEffect { teNothing = 0, teShadow = 1, te3D = 2 };
 

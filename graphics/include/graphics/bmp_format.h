@@ -7,7 +7,7 @@
 
 class TBMPFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TBMPFileFormatReader();
   // "BM".
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -17,27 +17,27 @@ class TBMPFileFormatReader : public TFileFormatReader {
 
 class TDIBFileFormatReader : public TBMPFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TDIBFileFormatReader() { Extension = "dib"; }
 };
 
 class TRLEFileFormatReader : public TBMPFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TRLEFileFormatReader() { Extension = "rle"; }
 };
 
 // Writes the image in its own format, bottom-up and uncompressed.
 class TBMPFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TBMPFileFormatWriter();
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
 };
 
 class TDIBFileFormatWriter : public TBMPFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TDIBFileFormatWriter() {
     Extension = "dib";
     InFilter = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The library's exceptions; each is raised with a finished message text.
-#include "vcl/sysutils.h"
+#include "classlib/sysutils.h"
 
 class EPixelGraphic : public Exception {
   using Exception::Exception;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/sets.h"
-#include "vcl/streams.h"
+#include "classlib/sets.h"
+#include "classlib/streams.h"
 
 class TFileFormatReaderWriter : public TObject {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // Whether the open dialog lists the extension in its combined filter.
   bool InFilter = true;
   // Lower case, without the dot.
@@ -31,7 +31,7 @@ struct TPGImageInfo {
 
 class TFileFormatReader : public TFileFormatReaderWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // True when CheckHeader can recognise the format.
   bool HasSignature = false;
 
@@ -59,7 +59,7 @@ using TPGColorResolutions = TSet<TPGColorResolution>;
 
 class TFileFormatWriter : public TFileFormatReaderWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // Set and read by the TIFF writer only.
   bool TIFFOption = false;
   TPGColorResolutions CanWriteResolutions;

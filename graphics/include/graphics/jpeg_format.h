@@ -20,7 +20,7 @@ std::string JPEGLibraryTag();
 
 class TJPGFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJPGFileFormatReader();
   // FF D8.
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -30,27 +30,27 @@ class TJPGFileFormatReader : public TFileFormatReader {
 
 class TJPEGFileFormatReader : public TJPGFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJPEGFileFormatReader() { Extension = "jpeg"; }
 };
 
 class TJIFFileFormatReader : public TJPGFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJIFFileFormatReader() { Extension = "jif"; }
 };
 
 // Writes 24-bit images and 8-bit images with the 256-level grey palette.
 class TJPGFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJPGFileFormatWriter();
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
 };
 
 class TJPEGFileFormatWriter : public TJPGFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJPEGFileFormatWriter() {
     Extension = "jpeg";
     InFilter = false;
@@ -59,7 +59,7 @@ class TJPEGFileFormatWriter : public TJPGFileFormatWriter {
 
 class TJIFFileFormatWriter : public TJPGFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TJIFFileFormatWriter() {
     Extension = "jif";
     InFilter = false;

@@ -4,8 +4,8 @@
 // before the first of them is used and the teardown after the last one is gone.
 #include <vector>
 
-#include "vcl/lists.h"
-#include "vcl/objects.h"
+#include "classlib/lists.h"
+#include "classlib/objects.h"
 #include "win32/text.h"
 #include "win32/user.h"
 

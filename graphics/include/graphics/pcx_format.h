@@ -6,7 +6,7 @@
 
 class TPCXFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPCXFileFormatReader();
   // Byte 10, run-length encoding and a known version and plane depth: a lone 10 also starts
   // other formats.

@@ -3,7 +3,7 @@
 // DIB section and palette selected into it. A bitmap can be selected into one device context at a
 // time, so making a context takes the section away from any other live canvas of it.
 #include "graphics/pixel_graphic.h"
-#include "vcl/graphics.h"
+#include "classlib/graphics.h"
 
 class TPGCanvas : public TCanvas {
  public:

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "graphics/pixel_graphic.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms_scrolling.h"
-#include "vcl/threads.h"
-#include "vcl/timers.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms_scrolling.h"
+#include "classlib/threads.h"
+#include "classlib/timers.h"
 
 enum TStretch {
   sNeverKAR,
@@ -101,7 +101,7 @@ class TCreatePaintPGThread : public TThread {
 // first (paint: after), then to the PicBoxOn... handlers the viewer forwards.
 class TPicBox : public TPaintBox {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPicBox(TComponent* AOwner);
 
   TMouseEvent PicBoxOnMouseDown;
@@ -117,7 +117,7 @@ class TPicBox : public TPaintBox {
 
 class TPGImage : public TScrollBox {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPGImage(TComponent* AOwner);
   ~TPGImage() override;
 

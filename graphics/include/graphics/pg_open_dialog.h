@@ -11,9 +11,9 @@
 
 #include "graphics/file_formats.h"
 #include "graphics/pixel_graphic.h"
-#include "vcl/commdlg.h"
-#include "vcl/threads.h"
-#include "vcl/timers.h"
+#include "classlib/commdlg.h"
+#include "classlib/threads.h"
+#include "classlib/timers.h"
 
 class TCreateOpenSaveDialogPaintPGThread : public TThread {
  public:
@@ -48,7 +48,7 @@ class TCreateOpenSaveDialogPaintPGThread : public TThread {
 
 class TPGOpenDialog : public TOpenDialog {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPGOpenDialog(TComponent* AOwner);
   ~TPGOpenDialog() override;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/library.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 #include "win32/gdi.h"
 
 // 0 = 1 bit, 1 = 4 bits, 2 = 8 bits, 3 = 24 bits per pixel.
@@ -43,7 +43,7 @@ class TPGCanvas;
 
 class TPixelGraphic : public TGraphic {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPixelGraphic();
   ~TPixelGraphic() override;
 

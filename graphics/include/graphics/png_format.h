@@ -21,7 +21,7 @@ std::string ZLibLibraryTag();
 
 class TPNGFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPNGFileFormatReader();
   // The eight-byte PNG signature.
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -31,7 +31,7 @@ class TPNGFileFormatReader : public TFileFormatReader {
 
 class TPNGFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPNGFileFormatWriter();
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
 };

@@ -11,7 +11,7 @@ extern bool PGPxMWriteBinary;
 
 class TPxMFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPxMFileFormatReader() { HasSignature = true; }
   void Read(TStream* Stream, TPixelGraphic* Graphic, int Index) override;
   void GetInfo(TStream* Stream, int Index, TPGImageInfo& Info) override;
@@ -19,7 +19,7 @@ class TPxMFileFormatReader : public TFileFormatReader {
 
 class TPBMFileFormatReader : public TPxMFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPBMFileFormatReader();
   // "P1" or "P4".
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -27,7 +27,7 @@ class TPBMFileFormatReader : public TPxMFileFormatReader {
 
 class TPGMFileFormatReader : public TPxMFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPGMFileFormatReader();
   // "P2" or "P5".
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -35,7 +35,7 @@ class TPGMFileFormatReader : public TPxMFileFormatReader {
 
 class TPPMFileFormatReader : public TPxMFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPPMFileFormatReader();
   // "P3" or "P6".
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -43,24 +43,24 @@ class TPPMFileFormatReader : public TPxMFileFormatReader {
 
 class TPXMFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
 };
 
 class TPBMFileFormatWriter : public TPXMFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPBMFileFormatWriter();
 };
 
 class TPGMFileFormatWriter : public TPXMFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPGMFileFormatWriter();
 };
 
 class TPPMFileFormatWriter : public TPXMFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TPPMFileFormatWriter();
 };

@@ -22,7 +22,7 @@ constexpr int kTGATopDown = 32;
 
 class TTGAFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTGAFileFormatReader();
   void Read(TStream* Stream, TPixelGraphic* Graphic, int Index) override;
   void GetInfo(TStream* Stream, int Index, TPGImageInfo& Info) override;
@@ -31,7 +31,7 @@ class TTGAFileFormatReader : public TFileFormatReader {
 // Writes 8-bit images colour-mapped and 24-bit images true-colour, uncompressed, bottom row first.
 class TTGAFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTGAFileFormatWriter();
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
 };

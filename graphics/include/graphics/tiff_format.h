@@ -22,7 +22,7 @@ extern std::uint32_t PGTIFFWriteYResolution[2];  // 300 / 1
 
 class TTIFFileFormatReader : public TFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTIFFileFormatReader();
   // "II" 2A 00 or "MM" 00 2A.
   bool CheckHeader(const std::uint8_t* Header) override;
@@ -32,13 +32,13 @@ class TTIFFileFormatReader : public TFileFormatReader {
 
 class TTIFFFileFormatReader : public TTIFFileFormatReader {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTIFFFileFormatReader() { Extension = "tiff"; }
 };
 
 class TTIFFileFormatWriter : public TFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTIFFileFormatWriter();
   void Write(TStream* Stream, TPixelGraphic* Graphic) override;
   void WriteHeader(TStream* Stream) override;
@@ -53,7 +53,7 @@ class TTIFFileFormatWriter : public TFileFormatWriter {
 
 class TTIFFFileFormatWriter : public TTIFFileFormatWriter {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TTIFFFileFormatWriter() {
     Extension = "tiff";
     InFilter = false;

@@ -4,8 +4,8 @@
 // area beneath it is repainted first, and a transparent container repaints its transparent
 // children. The windowed four are made with WS_EX_TRANSPARENT, so the USER layer paints what lies
 // beneath them first and does not clip it out.
-#include "vcl/extctrls.h"
-#include "vcl/stdctrls.h"
+#include "classlib/extctrls.h"
+#include "classlib/stdctrls.h"
 
 // A TPGLabel's, TPGCheckBox's, TPGRadioButton's, TPGGroupBox's or TPGPanel's Transparent;
 // True for a TPGBevel; False for anything else.
@@ -13,7 +13,7 @@ bool IsTransparentPGControl(TControl* Control);
 
 class TPGLabel : public TLabel {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPGLabel(TComponent* AOwner);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
@@ -24,7 +24,7 @@ class TPGLabel : public TLabel {
 
 class TPGBevel : public TBevel {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPGBevel(TComponent* AOwner);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Invalidate() override;
@@ -56,19 +56,19 @@ class TPGTransparentWinControl : public Base {
 
 class TPGRadioButton : public TPGTransparentWinControl<TRadioButton> {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TPGTransparentWinControl::TPGTransparentWinControl;
 };
 
 class TPGCheckBox : public TPGTransparentWinControl<TCheckBox> {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TPGTransparentWinControl::TPGTransparentWinControl;
 };
 
 class TPGGroupBox : public TPGTransparentWinControl<TGroupBox> {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TPGTransparentWinControl::TPGTransparentWinControl;
 
  protected:
@@ -78,7 +78,7 @@ class TPGGroupBox : public TPGTransparentWinControl<TGroupBox> {
 
 class TPGPanel : public TPGTransparentWinControl<TPanel> {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TPGTransparentWinControl::TPGTransparentWinControl;
 
  protected:

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "imaging/timer_ex.h"
-#include "vcl/controls.h"
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/controls.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 
 enum TGIFVersion { gvGIF87a, gvGIF89a };
 extern const TTypeInfo TypeInfo_TGIFVersion;
@@ -57,7 +57,7 @@ class TAnimGIFFrame {
 
 class TAnimGIF : public TGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TAnimGIF(TComponent* AOwner);
   ~TAnimGIF() override;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "imaging/pixel_rows.h"
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 // True when a Width x Height bitmap of Bits per pixel fits a DIB section (win32/dib_limits.h),
 // the one size limit of pictures. Readers ask before they size anything for a picture, so that

@@ -9,8 +9,8 @@
 
 #include "imaging/io_params.h"
 #include "imaging/progress.h"
-#include "vcl/graphics_images.h"
-#include "vcl/streams.h"
+#include "classlib/graphics_images.h"
+#include "classlib/streams.h"
 
 // Reads one bitmap file from the stream's position; `Size` is the number of bytes it may take
 // (below 1: the file header's size). EInvalidGraphic "unrecognized BMP" for what is no bitmap

@@ -2,7 +2,7 @@
 // Conversions that the bitmap writer and the processing component need.
 #include <memory>
 
-#include "vcl/graphics_images.h"
+#include "classlib/graphics_images.h"
 
 // A 1-bit copy of a 24-bit picture of exactly two colours, colour 0 the darker (by luminance), and
 // the two colours as $00BBGGRR values; nothing for any other picture.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 // Decodes the image data that starts at the stream's code-size byte into Width x Height colour
 // indexes, rows top to bottom (interlaced data in its four passes). Decoding ends early, leaving

@@ -10,7 +10,7 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/io_params.h"
 #include "imaging/progress.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 // ImageCount receives the number of images met before the trailer or the end of the stream. A
 // wanted image beyond them leaves the bitmap as it was. EInvalidGraphic "unrecognized GIF" for

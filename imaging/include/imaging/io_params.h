@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/objects.h"
-#include "vcl/streams.h"
+#include "classlib/objects.h"
+#include "classlib/streams.h"
 #include "win32/types.h"
 
 class TVelmoraIO;

@@ -6,7 +6,7 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/io_params.h"
 #include "imaging/progress.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 // Reads from the stream's position. A library error raises EInvalidGraphic "Unrecognized JPeg - "
 // followed by the library's message number; the decompressor is destroyed on every path.

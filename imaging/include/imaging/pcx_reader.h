@@ -9,7 +9,7 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/io_params.h"
 #include "imaging/progress.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 // Reads the file of Size bytes from the stream's position. EInvalidGraphic "unrecognized PCX" for
 // a header it cannot decode or a file too short for its header and palette; rows the data does

@@ -2,7 +2,7 @@
 // Progress reports of the processing and I/O components: a percentage with its Sender.
 #include <functional>
 
-#include "vcl/objects.h"
+#include "classlib/objects.h"
 
 using TProgressEvent = std::function<void(TObject* Sender, int per)>;
 

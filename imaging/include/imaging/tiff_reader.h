@@ -7,7 +7,7 @@
 #include "imaging/bitmap_rows.h"
 #include "imaging/io_params.h"
 #include "imaging/progress.h"
-#include "vcl/streams.h"
+#include "classlib/streams.h"
 
 inline constexpr char kUnrecognizedTiff[] = "unrecognized TIFF";
 

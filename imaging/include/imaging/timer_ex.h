@@ -9,9 +9,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "vcl/components.h"
-#include "vcl/messages.h"
-#include "vcl/threads.h"
+#include "classlib/components.h"
+#include "classlib/messages.h"
+#include "classlib/threads.h"
 
 class TTimerEx;
 
@@ -35,7 +35,7 @@ class TTimerThread : public TThread {
 
 class TTimerEx : public TComponent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TTimerEx(TComponent* AOwner);
   ~TTimerEx() override;
 

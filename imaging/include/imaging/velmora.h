@@ -18,7 +18,7 @@ extern const TTypeInfo TypeInfo_TIOPreviewOptions;
 
 class TVelmora : public TVelmoraView {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TVelmora(TComponent* AOwner);
   ~TVelmora() override;
 

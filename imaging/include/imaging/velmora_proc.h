@@ -3,7 +3,7 @@
 // image, clears it and resamples it by halftone stretching or one of six filters.
 #include "imaging/progress.h"
 #include "imaging/velmora_target.h"
-#include "vcl/sets.h"
+#include "classlib/sets.h"
 
 enum TMsgLanguage { msEnglish, msOther };
 enum TProcPreviewOption { prpoDefaultLockPreview };

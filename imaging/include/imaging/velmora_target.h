@@ -3,9 +3,9 @@
 // the 24-bit work bitmap with its background colour, resolution and change notice; the headless
 // TVelmoraTarget (tools, benchmarks, tests) and the image view both carry it.
 #include "imaging/screen_dpi.h"
-#include "vcl/components.h"
-#include "vcl/extctrls.h"
-#include "vcl/graphics_images.h"
+#include "classlib/components.h"
+#include "classlib/extctrls.h"
+#include "classlib/graphics_images.h"
 
 class TVelmoraPicture {
  public:

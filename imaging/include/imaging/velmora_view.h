@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "imaging/velmora_target.h"
-#include "vcl/controls.h"
-#include "vcl/sets.h"
-#include "vcl/timers.h"
+#include "classlib/controls.h"
+#include "classlib/sets.h"
+#include "classlib/timers.h"
 
 enum TVelmoraMouseInteractItem { miZoom, miScroll, miSelect, miSelectZoom };
 using TVelmoraMouseInteract = TSet<TVelmoraMouseInteractItem>;
@@ -31,7 +31,7 @@ constexpr TCursor crVelmoraCross2 = 1785;
 
 class TVelmoraView : public TCustomControl, public TVelmoraPicture {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TVelmoraView(TComponent* AOwner);
   ~TVelmoraView() override;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "vbrun/controls.h"
+#include "runtime/controls.h"
 
 namespace installer {
 
@@ -13,7 +13,7 @@ std::string SourceFolder(const std::string& appPath);
 // The exit code of an install whose report names failed steps.
 inline constexpr int kInstallFailedExitCode = 1;
 
-class TForm1 : public vb::Form {
+class TForm1 : public runtime::Form {
  public:
   explicit TForm1(TComponent* owner);
 
@@ -24,12 +24,12 @@ class TForm1 : public vb::Form {
   // failed are named (none when all worked).
   std::vector<std::string> InstallSteps(const std::string& appPath);
 
-  vb::Label *Label1, *Label2;
-  vb::TextBox* Text1;
-  vb::PictureBox *Picture1, *Picture2;
-  vb::HScrollBar* bar1;
-  vb::Line* Lines[4];
-  vb::CommandButton *Command1, *Command2;
+  runtime::Label *Label1, *Label2;
+  runtime::TextBox* Text1;
+  runtime::PictureBox *Picture1, *Picture2;
+  runtime::HScrollBar* bar1;
+  runtime::Line* Lines[4];
+  runtime::CommandButton *Command1, *Command2;
 
  protected:
   void Form_Load() override;

@@ -1,6 +1,6 @@
 #pragma once
 // The rotator's About box: version, maker, links and the system information tool.
-#include "vbrun/controls.h"
+#include "runtime/controls.h"
 #include "win32/registry.h"
 
 namespace rotator {
@@ -11,7 +11,7 @@ bool GetKeyValue(HKEY KeyRoot, const std::string& KeyName, const std::string& Su
 // Starts the system information tool the registry names, or says it is unavailable.
 void StartSysInfo();
 
-class TfrmAbout : public vb::Form {
+class TfrmAbout : public runtime::Form {
  public:
   explicit TfrmAbout(TComponent* owner);
 
@@ -21,11 +21,11 @@ class TfrmAbout : public vb::Form {
   void OpenLink(const std::string& address);
   void HoverLabel(int which);  // Label1_MouseMove (1), Label2_MouseMove (2), Form_MouseMove (0)
 
-  vb::PictureBox* picIcon;
-  vb::Label *lblTitle, *lblVersion, *lblDescription, *lblDisclaimer, *Label1, *Label2, *Label3;
-  vb::TextBox* Texts[4];  // Text1 .. Text4
-  vb::Line* Line1[2];
-  vb::CommandButton *cmdOK, *cmdSysInfo;
+  runtime::PictureBox* picIcon;
+  runtime::Label *lblTitle, *lblVersion, *lblDescription, *lblDisclaimer, *Label1, *Label2, *Label3;
+  runtime::TextBox* Texts[4];  // Text1 .. Text4
+  runtime::Line* Line1[2];
+  runtime::CommandButton *cmdOK, *cmdSysInfo;
 
  protected:
   void Form_Load() override;

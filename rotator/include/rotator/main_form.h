@@ -1,7 +1,7 @@
 #pragma once
 // The rotator's start-up window: silent rotation with "RUN", the stored settings at an ordinary
 // start, the self-close timer that any button disarms.
-#include "vbrun/controls.h"
+#include "runtime/controls.h"
 
 namespace rotator {
 
@@ -11,13 +11,13 @@ class TfrmAbout;
 
 // A random file of the list copied over the slot file; with `noneRule` a picked "none.sys"
 // deletes the slot file instead. Failures raise.
-void CopyRandomPick(vb::FileListBox& list, const std::string& slotFile, bool noneRule);
+void CopyRandomPick(runtime::FileListBox& list, const std::string& slotFile, bool noneRule);
 // Where "RUN" changed no slot at all: one line on standard error with why (the last failure),
 // and this exit code.
 inline constexpr int kNothingRotatedExitCode = 1;
 void ReportNothingRotated(const std::string& why);
 
-class TForm1 : public vb::Form {
+class TForm1 : public runtime::Form {
  public:
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
@@ -29,14 +29,14 @@ class TForm1 : public vb::Form {
   void Command6_Click();  // Options
   void Timer1_Timer();
 
-  vb::Frame* Frame1;
-  vb::CommandButton *Command1, *Command2, *Command3, *Command4, *Command6;
-  vb::FileListBox *File1, *File2, *File3;
-  vb::Timer* Timer1;
+  runtime::Frame* Frame1;
+  runtime::CommandButton *Command1, *Command2, *Command3, *Command4, *Command6;
+  runtime::FileListBox *File1, *File2, *File3;
+  runtime::Timer* Timer1;
 
-  vb::FormInstance<TForm5> Form5;
-  vb::FormInstance<TForm6> Form6;
-  vb::FormInstance<TfrmAbout> frmAbout;
+  runtime::FormInstance<TForm5> Form5;
+  runtime::FormInstance<TForm6> Form6;
+  runtime::FormInstance<TfrmAbout> frmAbout;
 
  protected:
   void Form_Load() override;

@@ -1,10 +1,10 @@
 #pragma once
 // The options dialog: self-close, its seconds, rotation at start, and the uninstall.
-#include "vbrun/controls.h"
+#include "runtime/controls.h"
 
 namespace rotator {
 
-class TForm5 : public vb::Form {
+class TForm5 : public runtime::Form {
  public:
   explicit TForm5(TComponent *owner);
 
@@ -16,10 +16,10 @@ class TForm5 : public vb::Form {
   void Command4_Click();  // Uninstall Logo
   void Text1_LostFocus();
 
-  vb::Label *Label1, *Label2, *Label4;
-  vb::CheckBox *Check1, *Check2;
-  vb::TextBox *Text1;
-  vb::CommandButton *Command1, *Command2, *Command3, *Command4;
+  runtime::Label *Label1, *Label2, *Label4;
+  runtime::CheckBox *Check1, *Check2;
+  runtime::TextBox *Text1;
+  runtime::CommandButton *Command1, *Command2, *Command3, *Command4;
 
  protected:
   void Form_Load() override;

@@ -1,12 +1,12 @@
 #pragma once
 // The manual pick dialog: one tab per slot with its library, a preview and a random suggestion.
-#include "vbrun/controls.h"
+#include "runtime/controls.h"
 
 namespace rotator {
 
 class TForm1;
 
-class TForm6 : public vb::Form {
+class TForm6 : public runtime::Form {
  public:
   TForm6(TComponent* owner, TForm1* mainForm);
 
@@ -15,13 +15,13 @@ class TForm6 : public vb::Form {
   void Command7_Click();  // Apply
   void Command6_Click();  // Close
 
-  vb::SSTab* SSTab1;
-  vb::FileListBox* Files[3];  // File1, File2, File3
-  vb::CommandButton* Randoms[3];  // Command8, Command1, Command3
-  vb::Frame* Frames[3];  // Frame1, Frame2, Frame3
-  vb::Image* Previews[3];  // Image1, Image2, Image5
-  vb::Image* Pictures[3];  // Image3, Image4, Image6: each tab's fixed picture, kept with the window
-  vb::CommandButton *Command7, *Command6;
+  runtime::SSTab* SSTab1;
+  runtime::FileListBox* Files[3];  // File1, File2, File3
+  runtime::CommandButton* Randoms[3];  // Command8, Command1, Command3
+  runtime::Frame* Frames[3];  // Frame1, Frame2, Frame3
+  runtime::Image* Previews[3];  // Image1, Image2, Image5
+  runtime::Image* Pictures[3];  // Image3, Image4, Image6: each tab's fixed picture, kept with the window
+  runtime::CommandButton *Command7, *Command6;
 
  protected:
   void Form_Load() override;

@@ -2,9 +2,9 @@
 
 #include "corvane_form_data.h"
 #include "slots/about_texts.h"
-#include "vcl/formtext.h"
-#include "vcl/typinfo.h"
-#include "vcl/sysutils.h"
+#include "classlib/formtext.h"
+#include "classlib/typinfo.h"
+#include "classlib/sysutils.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 

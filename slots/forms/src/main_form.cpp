@@ -5,9 +5,9 @@
 #include "corvane/view_form.h"
 #include "corvane_form_data.h"
 #include "slots/slot_settings.h"
-#include "vcl/formtext.h"
-#include "vcl/typinfo.h"
-#include "vcl/sysutils.h"
+#include "classlib/formtext.h"
+#include "classlib/typinfo.h"
+#include "classlib/sysutils.h"
 #include "win32/kernel.h"
 
 TFMain* FMain = nullptr;

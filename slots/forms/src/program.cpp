@@ -5,7 +5,7 @@
 #include "corvane/main_form.h"
 #include "corvane/swap_form.h"
 #include "corvane/view_form.h"
-#include "vcl/system.h"
+#include "classlib/system.h"
 
 int CorvaneMain(int argc, char* argv[]) {
   InitParams(argc, argv);

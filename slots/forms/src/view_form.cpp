@@ -1,7 +1,7 @@
 #include "corvane/view_form.h"
 
-#include "vcl/formtext.h"
-#include "vcl/typinfo.h"
+#include "classlib/formtext.h"
+#include "classlib/typinfo.h"
 
 TFView* FView = nullptr;
 

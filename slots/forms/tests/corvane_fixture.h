@@ -13,8 +13,8 @@
 #include "corvane/swap_form.h"
 #include "corvane/view_form.h"
 #include "slot_test_files.h"
-#include "vcl/forms.h"
-#include "vcl/testing/application.h"
+#include "classlib/forms.h"
+#include "classlib/testing/application.h"
 #include "win32/kernel.h"
 #include "win32/testing/dialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "corvane_fixture.h"
 #include "slots/slot_settings.h"
-#include "vcl/registry.h"
+#include "classlib/registry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "corvane_fixture.h"
 #include "host/testing/window_screenshot.h"
 #include "jpeg_file_writer.h"
-#include "vcl/threads.h"
+#include "classlib/threads.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/filer.h"
-#include "vcl/objects.h"
+#include "classlib/filer.h"
+#include "classlib/objects.h"
 
 class TStream;
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "vcl/components.h"
-#include "vcl/registry.h"
-#include "vcl/sysutils.h"
-#include "vcl/variants.h"
+#include "classlib/components.h"
+#include "classlib/registry.h"
+#include "classlib/sysutils.h"
+#include "classlib/variants.h"
 
 class TStrings;
 struct TPropInfo;
@@ -62,7 +62,7 @@ struct TSetorraValue {
 
 class TSetorra : public TComponent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // Owned by the form whose components the path names (or by the settings component, whose
   // owner is then the form).
   explicit TSetorra(TComponent* AOwner);

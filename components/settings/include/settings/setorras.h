@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "settings/setorra.h"
-#include "vcl/components.h"
-#include "vcl/forms.h"
-#include "vcl/menus.h"
-#include "vcl/sets.h"
-#include "vcl/strings.h"
+#include "classlib/components.h"
+#include "classlib/forms.h"
+#include "classlib/menus.h"
+#include "classlib/sets.h"
+#include "classlib/strings.h"
 
 class TPAppSettings;
 
@@ -63,7 +63,7 @@ extern const TTypeInfo TypeInfo_TSetFormKeyNameEvent;
 
 class TSetorras : public TComponent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TSetorras(TComponent* AOwner);
   // Frees the list; the settings belong to the form.
   ~TSetorras() override;
@@ -163,7 +163,7 @@ TPPlacement PlaceStoredWindow(const TPPlacement& Stored, const std::string& Stor
 
 class TPFormSettings : public TSetorras {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // AOwner must be a form: else EPFormSettingsException "Parent must be a TCustomForm descendent".
   explicit TPFormSettings(TComponent* AOwner);
   ~TPFormSettings() override;
@@ -256,7 +256,7 @@ class TPFormSettings : public TSetorras {
 
 class TPAppSettings : public TSetorras {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TPAppSettings(TComponent* AOwner);
   // Saves automatically (pslRegistry; per setting for pslStream), unlinks its form settings.
   ~TPAppSettings() override;

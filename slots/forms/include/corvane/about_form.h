@@ -2,14 +2,14 @@
 // The About box: the program's picture behind a note that it is free and a request for
 // feedback, and the screen's colour depth and resolution as read when the box was created.
 #include "imaging/anim_gif.h"
-#include "vcl/buttons.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms.h"
-#include "vcl/stdctrls.h"
+#include "classlib/buttons.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms.h"
+#include "classlib/stdctrls.h"
 
 class TFAbout : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TFAbout(TComponent* AOwner);
   ~TFAbout() override;
 

@@ -9,16 +9,16 @@
 #include "imaging/anim_gif.h"
 #include "imaging/velmora.h"
 #include "slots/slot_files.h"
-#include "vcl/buttons.h"
-#include "vcl/comctrls.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms.h"
-#include "vcl/menus.h"
-#include "vcl/stdctrls.h"
+#include "classlib/buttons.h"
+#include "classlib/comctrls.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms.h"
+#include "classlib/menus.h"
+#include "classlib/stdctrls.h"
 
 class TFMain : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TFMain(TComponent* AOwner);
   ~TFMain() override;
 

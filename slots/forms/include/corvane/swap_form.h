@@ -7,17 +7,17 @@
 
 #include "imaging/velmora.h"
 #include "slots/swap_picture.h"
-#include "vcl/buttons.h"
-#include "vcl/comctrls.h"
-#include "vcl/extctrls.h"
-#include "vcl/filectrl.h"
-#include "vcl/forms.h"
-#include "vcl/stdctrls.h"
-#include "vcl/timers.h"
+#include "classlib/buttons.h"
+#include "classlib/comctrls.h"
+#include "classlib/extctrls.h"
+#include "classlib/filectrl.h"
+#include "classlib/forms.h"
+#include "classlib/stdctrls.h"
+#include "classlib/timers.h"
 
 class TFSwap : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TFSwap(TComponent* AOwner);
   ~TFSwap() override;
 

@@ -2,12 +2,12 @@
 // The full-size viewer: a logo at 320 x 400, closed by a click on it. Callers load the picture
 // into imView, fit it, set the caption and the position and show it modally.
 #include "imaging/velmora.h"
-#include "vcl/extctrls.h"
-#include "vcl/forms.h"
+#include "classlib/extctrls.h"
+#include "classlib/forms.h"
 
 class TFView : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TFView(TComponent* AOwner);
   ~TFView() override;
 

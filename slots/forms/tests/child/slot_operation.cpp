@@ -16,7 +16,7 @@
 #include <string>
 
 #include "corvane/main_form.h"
-#include "vcl/forms.h"
+#include "classlib/forms.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
 

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "settings/setorras.h"
-#include "vcl/collections.h"
-#include "vcl/extctrls.h"
-#include "vcl/formreader.h"
-#include "vcl/formtext.h"
-#include "vcl/formwriter.h"
-#include "vcl/forms.h"
-#include "vcl/spin.h"
-#include "vcl/stdctrls.h"
+#include "classlib/collections.h"
+#include "classlib/extctrls.h"
+#include "classlib/formreader.h"
+#include "classlib/formtext.h"
+#include "classlib/formwriter.h"
+#include "classlib/forms.h"
+#include "classlib/spin.h"
+#include "classlib/stdctrls.h"
 
 // The colour button's stand-in: a control with an integer Value of colour type.
 class TTestColorButton : public TGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TGraphicControl::TGraphicControl;
   TColor Value() const { return value_; }
   void SetValue(TColor v) { value_ = v; }
@@ -31,7 +31,7 @@ class TTestColorButton : public TGraphicControl {
 // The font combo box's stand-in: a control with a FontName.
 class TTestFontCombo : public TGraphicControl {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TGraphicControl::TGraphicControl;
   const std::string& FontName() const { return fontName_; }
   void SetFontName(const std::string& v) { fontName_ = v; }
@@ -43,7 +43,7 @@ class TTestFontCombo : public TGraphicControl {
 // A component with a property it stores itself ("Notes", a list of strings) and a collection.
 class TTestPanelItem : public TCollectionItem {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   using TCollectionItem::TCollectionItem;
   int Width = 50;
   std::string Text;
@@ -51,7 +51,7 @@ class TTestPanelItem : public TCollectionItem {
 
 class TTestKeeper : public TComponent {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   explicit TTestKeeper(TComponent* owner) : TComponent(owner) {}
   ~TTestKeeper() override {
     delete panels_;
@@ -80,7 +80,7 @@ inline constexpr char kComposerKey[] = "Software\\Halvetra\\Tarnquill\\fmLogo";
 // standard controls and the stand-ins above for the composer's own ones.
 class TComposerForm : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   // SaveLocation: pslUser as the composer keeps it, or pslRegistry to save on closing.
   explicit TComposerForm(TComponent* owner, const std::string& saveLocation = "pslUser");
 
@@ -103,7 +103,7 @@ class TComposerForm : public TForm {
 // Any form from a description given in the test; its components are found by name.
 class TDescribedForm : public TForm {
  public:
-  VCL_CLASS_INFO
+  CLASSLIB_CLASS_INFO
   TDescribedForm(TComponent* owner, const std::string& description);
   template <class T>
   T* Find(const std::string& name) const {
