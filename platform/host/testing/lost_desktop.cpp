@@ -60,6 +60,20 @@ double CpuSecondsOf(pid_t process) {
   return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// Waits until the program has spent no processor time for a while: a program still busy with its
+// start notices the loss only when that work is done, which on a busy machine takes long.
+bool Settle(pid_t process, std::chrono::milliseconds patience) {
+  constexpr int kQuietPolls = 6;
+  double last = -1;
+  int quiet = 0;
+  return WaitFor(patience, [&] {
+    const double now = CpuSecondsOf(process);
+    quiet = now == last ? quiet + 1 : 0;
+    last = now;
+    return quiet >= kQuietPolls;
+  });
+}
+
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 pid_t Start(const std::vector<std::string>& argv, const std::filesystem::path& folder,
@@ -111,6 +125,7 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
     run.errors = Contents(errors);
     return run;
   }
+  Settle(child, std::chrono::milliseconds(static_cast<long>(kWindowPatience * 1000)));
   const Snapshot before = Take(machine);
   const double cpuBefore = CpuSecondsOf(child);
   server.Kill();

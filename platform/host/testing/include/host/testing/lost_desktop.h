@@ -19,7 +19,8 @@ struct LostDesktopRun {
 };
 
 // Runs `argv` in `folder` on a new X server with no window manager until a window titled `title`
-// shows, kills the server and waits at most `patience` seconds for the program to end.
+// shows and the program is idle, ends the server and waits at most `patience` seconds for the program
+// to end.
 LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const std::string& title,
                                    const std::filesystem::path& folder, const std::filesystem::path& machine,
                                    double patience);
