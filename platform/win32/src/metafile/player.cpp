@@ -24,7 +24,7 @@ constexpr int kMaxBlitExtent = 1 << 15;
 constexpr std::size_t kMaxCrossings = 1 << 23;
 // The work of one play: this many times the pixels of the target's clip box (a page covered a few
 // times over is still drawn), and never less than the floor, for small targets.
-constexpr std::uint64_t kWorkPerPixel = 16;
+constexpr std::uint64_t kWorkPerPixel = 8;
 constexpr std::uint64_t kWorkFloor = std::uint64_t{1} << 26;
 constexpr std::uint64_t kRecordWork = 16;  // reading a record and changing the state
 // SaveDC levels kept, as the system's own DCs have a depth limit; further saves are refused.
