@@ -236,7 +236,7 @@ bool Blit(DeviceContext& dst, Rect d, const Surface* srcSurface, const DeviceCon
   std::optional<SourceSampler> source;
   if (useSource) source.emplace(*srcSurface, srcDc, dst, d, s, flipX, flipY);
   for (const RECT& r : clipped.Rects()) {
-    if (!ChargeWork(Area(r))) break;
+    if (!ChargeWork(kBlitPixelWork * Area(r))) break;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
         DWORD p = 0, sv = 0, dv = 0;

@@ -25,7 +25,8 @@ struct BandRef {
 // The x edges of one band of each operand, merged, and the spans where the mode holds.
 void CombineSpans(BandRef a, BandRef b, int mode, std::vector<std::pair<int, int>>& out) {
   out.clear();
-  const std::size_t na = static_cast<std::size_t>(a.last - a.first) * 2, nb = static_cast<std::size_t>(b.last - b.first) * 2;
+  const std::size_t na = static_cast<std::size_t>(a.last - a.first) * 2,
+                    nb = static_cast<std::size_t>(b.last - b.first) * 2;
   auto edge = [](BandRef band, std::size_t k) { return k % 2 ? band.first[k / 2].right : band.first[k / 2].left; };
   std::size_t i = 0, j = 0;
   bool inA = false, inB = false, inside = false;
@@ -130,9 +131,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     const int topA = endA ? kNoRow : ca.Top(), topB = endB ? kNoRow : cb.Top();
     const bool gives = mode == RGN_AND ? inA && inB : mode == RGN_DIFF ? inA : inA || inB;
     if (!gives) {  // on to the next row where something can come of the bands
-      y = mode == RGN_AND    ? std::max(inA ? y : topA, inB ? y : topB)
-          : mode == RGN_DIFF ? topA
-                             : std::min(topA, topB);
+      y = mode == RGN_AND ? std::max(inA ? y : topA, inB ? y : topB) : mode == RGN_DIFF ? topA : std::min(topA, topB);
       continue;
     }
     const int bottom = std::min(inA ? ca.Bottom() : topA, inB ? cb.Bottom() : topB);

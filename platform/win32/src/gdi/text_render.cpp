@@ -80,8 +80,9 @@ class Painter {
   // Whether any of the device box can be painted.
   bool Meets(const RECT& box) {
     RECT area = dc_.Drawable().Box();
-    if (clip_) area = {std::max(area.left, clip_->left), std::max(area.top, clip_->top),
-                       std::min(area.right, clip_->right), std::min(area.bottom, clip_->bottom)};
+    if (clip_)
+      area = {std::max(area.left, clip_->left), std::max(area.top, clip_->top), std::min(area.right, clip_->right),
+              std::min(area.bottom, clip_->bottom)};
     return box.left < area.right && box.right > area.left && box.top < area.bottom && box.bottom > area.top;
   }
 
@@ -146,7 +147,8 @@ void DrawRun(gdi::DeviceContext& dc, FontFace& face, const GlyphRun& run, POINT 
   const int reach = 2 * (m.tmHeight + m.tmMaxCharWidth);
   for (std::size_t i = 0; i < run.chars.size(); ++i) {
     const double at = run.positions[i];
-    const int penX = static_cast<int>(std::lround(ox + d.ux * at)), penY = static_cast<int>(std::lround(oy + d.uy * at));
+    const int penX = static_cast<int>(std::lround(ox + d.ux * at)),
+              penY = static_cast<int>(std::lround(oy + d.uy * at));
     if (!paint.Meets({penX - reach, penY - reach, penX + reach, penY + reach})) continue;
     const Glyph& g = face.GlyphOf(run.chars[i]);
     if (g.ink.empty() || !paint.Meets({penX + g.left, penY + g.top, penX + g.left + g.width, penY + g.top + g.height}))

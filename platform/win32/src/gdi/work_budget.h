@@ -9,6 +9,7 @@ namespace gdi {
 // What work costs beside a pixel written, in those units.
 constexpr std::uint64_t kSpanWork = 4;  // finding a span's pieces in the clip region
 constexpr std::uint64_t kRectangleWork = 16;  // one rectangle of a region made
+constexpr std::uint64_t kBlitPixelWork = 4;  // a pixel sampled, converted and put by the blit core
 
 class WorkBudget {
  public:

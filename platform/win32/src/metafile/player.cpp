@@ -49,9 +49,8 @@ SharedHandle Stock(int index) {
 std::uint64_t WorkFor(HDC dc) {
   RECT box{};
   GetClipBox(dc, &box);
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.right) - box.left)) *
-      static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.bottom) - box.top));
+  const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.right) - box.left)) *
+                               static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.bottom) - box.top));
   return std::max(kWorkFloor, kWorkPerPixel * pixels);
 }
 

@@ -63,8 +63,7 @@ inline void StretchDib(EmfWriter& w, const std::vector<BYTE>& dib, int srcW, int
 inline void SelectClip(EmfWriter& w, const std::vector<RECT>& rects, int mode) {
   const DWORD data = 32 + 16 * static_cast<DWORD>(rects.size());
   std::vector<DWORD> values{data, U(mode), 32, 1, static_cast<DWORD>(rects.size()), data - 32, 0, 0, 0, 0};
-  for (const RECT& r : rects)
-    values.insert(values.end(), {U(r.left), U(r.top), U(r.right), U(r.bottom)});
+  for (const RECT& r : rects) values.insert(values.end(), {U(r.left), U(r.top), U(r.right), U(r.bottom)});
   w.Record(EMR_EXTSELECTCLIPRGN, values);
 }
 
