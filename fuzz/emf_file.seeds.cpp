@@ -1,5 +1,6 @@
 // Enhanced metafiles with each kind of record the player draws, in both point sizes, and paths.
 #include "seeds.h"
+#include "win32/testing/metafile_workloads.h"
 #include "win32/testing/metafile_writer.h"
 
 namespace fuzz_seeds {
@@ -109,6 +110,8 @@ std::string Square(RECTL frame, const metafile_test::EmfReference& device) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::string Text(const std::vector<BYTE>& bytes) { return {bytes.begin(), bytes.end()}; }
+
 }  // namespace
 
 // Beside the drawings: the 108-byte header with the reference device in micrometres, and a frame
@@ -121,7 +124,18 @@ std::vector<Seed> Seeds() {
                                                           .pixels = {189, 89},
                                                           .millimetres = {49, 23},
                                                           .micrometres = {49940, 23480}})},
-          {"far_left_frame.emf", Square({-117440512, 0, 2540, 1270}, {.millimetres = {0, 65278}})}};
+          {"far_left_frame.emf", Square({-117440512, 0, 2540, 1270}, {.millimetres = {0, 65278}})},
+          // Small forms of the files whose drawing costs much for what they show.
+          {"wide_pen.emf", Text(metafile_test::EmfWidePenPolyline(12))},
+          {"text_off_the_page.emf", Text(metafile_test::EmfHugeText(40))},
+          {"stacked_text.emf", Text(metafile_test::EmfStackedText(40))},
+          {"many_clip_rectangles.emf", Text(metafile_test::EmfClipOfManyRectangles(60))},
+          {"excluded_rectangles.emf", Text(metafile_test::EmfManyExcludedRectangles(60))},
+          {"saw_tooth_clip.emf", Text(metafile_test::EmfSawToothClipPath(30))},
+          {"page_fills.emf", Text(metafile_test::EmfPageFills(4))},
+          {"page_bitmaps.emf", Text(metafile_test::EmfPageBitmaps(4))},
+          {"xor_ellipses.emf", Text(metafile_test::EmfXorEllipses(4))},
+          {"save_dc.emf", Text(metafile_test::EmfDeepSaveDC(200))}};
 }
 
 }  // namespace fuzz_seeds

@@ -1,5 +1,6 @@
 // Placeable and plain Windows-format metafiles with each kind of record the player draws.
 #include "seeds.h"
+#include "win32/testing/metafile_workloads.h"
 #include "win32/testing/metafile_writer.h"
 
 namespace fuzz_seeds {
@@ -50,7 +51,10 @@ std::string Text(const std::vector<BYTE>& b) { return {b.begin(), b.end()}; }
 
 std::vector<Seed> Seeds() {
   return {{"placeable.wmf", Text(Drawing().FinishPlaceable({0, 0, 200, 100}, 1440))},
-          {"plain.wmf", Text(Drawing().Finish())}};
+          {"plain.wmf", Text(Drawing().Finish())},
+          // Small forms of the files whose drawing costs much for what they show.
+          {"wide_pen.wmf", Text(metafile_test::WmfWidePenPolyline(12))},
+          {"stacked_text.wmf", Text(metafile_test::WmfStackedText(40))}};
 }
 
 }  // namespace fuzz_seeds

@@ -33,6 +33,13 @@ bool FitsA0(int width, int height) {
   return fits(kA0ShortSideMm, kA0LongSideMm) || fits(kA0LongSideMm, kA0ShortSideMm);
 }
 
+// Draws the metafile at its own size; a play that fails (its work ran past the player's budget,
+// or a record did not fit) is no picture.
+void Play(TCanvas& canvas, TMetafile& metafile) {
+  const RECT frame{0, 0, metafile.Width(), metafile.Height()};
+  if (!PlayEnhMetaFile(canvas.Handle(), metafile.Handle(), &frame)) throw EInvalidGraphic("metafile not played");
+}
+
 // The metafile at its own size on a bitmap one pixel smaller: its right and bottom edges fall
 // outside the picture.
 void DrawMetafile(TVelmoraIO* io, const std::string& FileName) {
@@ -52,7 +59,7 @@ void DrawMetafile(TVelmoraIO* io, const std::string& FileName) {
     params.DpiY = ScreenDpiY();
     params.FreeColorMap();
     io->FillBackground();
-    if (!bitmap->Empty()) bitmap->Canvas()->Draw(0, 0, &metafile);
+    if (!bitmap->Empty()) Play(*bitmap->Canvas(), metafile);
   } catch (const std::exception&) {
     throw EInvalidGraphic("unrecognized WMF or EMF");
   }

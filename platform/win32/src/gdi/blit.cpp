@@ -7,6 +7,7 @@
 
 #include "dib.h"
 #include "raster.h"
+#include "work_budget.h"
 
 namespace gdi {
 namespace {
@@ -122,10 +123,15 @@ const Surface* Snapshot(const Surface& out, std::optional<Surface>& snapshot) {
   return &*snapshot;
 }
 
+std::uint64_t Area(const RECT& r) {
+  return static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
+}
+
 // A plain copy between equal formats moves whole rows.
 void CopyRows(Surface& out, const Region& clipped, const Surface& src, Rect d, Rect s) {
   const int bytes = out.bitsPerPixel / 8;
-  for (const RECT& r : clipped.Rects())
+  for (const RECT& r : clipped.Rects()) {
+    if (!ChargeWork(Area(r))) return;
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = s.y + (y - d.y);
       if (sy < 0 || sy >= src.height) continue;
@@ -134,6 +140,7 @@ void CopyRows(Surface& out, const Region& clipped, const Surface& src, Rect d, R
       std::memcpy(out.Row(y) + x0 * bytes, src.Row(sy) + (s.x + x0 - d.x) * bytes,
                   static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(bytes));
     }
+  }
 }
 
 // The source pixel value, in the destination's terms, for each destination pixel, by the
@@ -228,7 +235,8 @@ bool Blit(DeviceContext& dst, Rect d, const Surface* srcSurface, const DeviceCon
 
   std::optional<SourceSampler> source;
   if (useSource) source.emplace(*srcSurface, srcDc, dst, d, s, flipX, flipY);
-  for (const RECT& r : clipped.Rects())
+  for (const RECT& r : clipped.Rects()) {
+    if (!ChargeWork(kBlitPixelWork * Area(r))) break;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
         DWORD p = 0, sv = 0, dv = 0;
@@ -237,6 +245,7 @@ bool Blit(DeviceContext& dst, Rect d, const Surface* srcSurface, const DeviceCon
         if (RopUsesDest(code)) dv = out->Get(x, y);
         out->Put(x, y, Rop3(code, p, sv, dv) & mask);
       }
+  }
   return true;
 }
 

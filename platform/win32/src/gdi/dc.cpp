@@ -1,6 +1,7 @@
 #include "dc.h"
 
 #include "objects.h"
+#include "work_budget.h"
 
 namespace gdi {
 namespace {
@@ -107,9 +108,9 @@ DWORD PixelValue(const DeviceContext& dc, COLORREF color) {
 
 void FillDeviceSpan(DeviceContext& dc, int y, int x0, int x1, DWORD value) {
   Surface* s = dc.GetSurface();
-  if (!s) return;
+  if (!s || x0 >= x1 || !ChargeWork(kSpanWork)) return;
   dc.Drawable().ForSpan(y, x0, x1, [&](int a, int b) {
-    for (int x = a; x < b; ++x) s->Put(x, y, value);
+    if (ChargeWork(static_cast<std::uint64_t>(b - a))) s->FillRow(y, a, b, value);
   });
 }
 

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "work_budget.h"
 
 namespace gdi {
 
 void SpanSet::Add(int y, int x0, int x1) {
-  if (x0 < x1) rows_[y].emplace_back(x0, x1);
+  if (x0 >= x1) return;
+  rows_[y].emplace_back(x0, x1);
+  ++size_;
 }
 
 void SpanSet::Paint(SpanPainter& painter) const {
@@ -29,6 +34,10 @@ void SpanSet::Paint(SpanPainter& painter) const {
 }
 
 namespace {
+
+// Spans a wide pen gathers before it paints them (about 8 MiB); past this a call's overlaps may
+// be painted twice, which only a ROP2 that is not idempotent shows.
+constexpr std::size_t kMaxGatheredSpans = std::size_t{1} << 20;
 
 const PenObject& PenOf(const DeviceContext& dc) {
   PenObject* p = FindPen(dc.state.pen);
@@ -55,21 +64,55 @@ PenPath::PenPath(DeviceContext& dc)
   }
   if (!dashes_.empty()) dashLeft_ = dashes_[0];
   opaqueGaps_ = dc.state.bkMode == OPAQUE;
+  if (width_ > 1) {
+    lo_ = -(width_ - 1) / 2;
+    const int hi = width_ / 2;
+    const double r = width_ / 2.0, c = (lo_ + hi) / 2.0;
+    for (int dy = lo_; dy <= hi; ++dy) {
+      const double yy = dy - c;
+      const int half = static_cast<int>(std::sqrt(std::max(0.0, r * r - yy * yy)) - 0.5 + 1e-9);
+      const int cx = static_cast<int>(c);
+      dab_.emplace_back(std::max(lo_, cx - half), std::min(hi, cx + half) + 1);
+    }
+  }
+}
+
+template <class F>
+void PenPath::Walk(POINT a, POINT b, F&& pixel) {
+  int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+  int sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? 1 : -1;
+  int x = a.x, y = a.y;
+  if (dx >= dy) {
+    int err = dx / 2;
+    for (int i = 0; i < dx; ++i) {
+      pixel(x, y);
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+    }
+  } else {
+    int err = dy / 2;
+    for (int i = 0; i < dy; ++i) {
+      pixel(x, y);
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
+    }
+  }
 }
 
 void PenPath::Pixel(int x, int y) {
   if (null_) return;
   if (width_ > 1) {
-    // A round dab of the pen's width centred on the pixel.
-    int lo = -(width_ - 1) / 2, hi = width_ / 2;
-    double r = width_ / 2.0, c = (lo + hi) / 2.0;
-    for (int dy = lo; dy <= hi; ++dy) {
-      double yy = dy - c;
-      int half = static_cast<int>(std::sqrt(std::max(0.0, r * r - yy * yy)) - 0.5 + 1e-9);
-      int cx = x + static_cast<int>(c);
-      wide_.Add(y + dy, std::max(x + lo, cx - half), std::min(x + hi, cx + half) + 1);
-    }
-    return;
+    for (std::size_t k = 0; k < dab_.size(); ++k)
+      wide_.Add(y + lo_ + static_cast<int>(k), x + dab_[k].first, x + dab_[k].second);
+    return PaintWhenFull();
   }
   bool on = true;
   if (!dashes_.empty()) {
@@ -86,36 +129,38 @@ void PenPath::Pixel(int x, int y) {
 
 void PenPath::Segment(POINT a, POINT b) {
   if (null_) return;
-  int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-  int sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? 1 : -1;
-  int x = a.x, y = a.y;
-  if (dx >= dy) {
-    int err = dx / 2;
-    for (int i = 0; i < dx; ++i) {
-      Pixel(x, y);
-      x += sx;
-      err -= dy;
-      if (err < 0) {
-        y += sy;
-        err += dx;
-      }
+  if (width_ > 1) return WideSegment(a, b);
+  Walk(a, b, [this](int x, int y) { Pixel(x, y); });
+}
+
+// Consecutive dabs overlap or touch on every row they share, so on each row the segment's dabs
+// make one run: its ends are all that is kept.
+void PenPath::WideSegment(POINT a, POINT b) {
+  const std::size_t steps = static_cast<std::size_t>(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+  if (steps == 0 || !ChargeWork(steps * dab_.size())) return;
+  const int top = std::min(a.y, b.y) + lo_;
+  const std::size_t rows = static_cast<std::size_t>(std::abs(b.y - a.y)) + dab_.size();
+  std::vector<int> left(rows, std::numeric_limits<int>::max()), right(rows, std::numeric_limits<int>::min());
+  Walk(a, b, [&](int x, int y) {
+    const auto first = static_cast<std::size_t>(y + lo_ - top);
+    for (std::size_t k = 0; k < dab_.size(); ++k) {
+      left[first + k] = std::min(left[first + k], x + dab_[k].first);
+      right[first + k] = std::max(right[first + k], x + dab_[k].second);
     }
-  } else {
-    int err = dy / 2;
-    for (int i = 0; i < dy; ++i) {
-      Pixel(x, y);
-      y += sy;
-      err -= dx;
-      if (err < 0) {
-        x += sx;
-        err += dy;
-      }
-    }
-  }
+  });
+  for (std::size_t r = 0; r < rows; ++r) wide_.Add(top + static_cast<int>(r), left[r], right[r]);
+  PaintWhenFull();
+}
+
+void PenPath::PaintWhenFull() {
+  if (wide_.Size() < kMaxGatheredSpans) return;
+  wide_.Paint(pen_);
+  wide_.Clear();
 }
 
 void PenPath::Finish() {
   if (width_ > 1) wide_.Paint(pen_);
+  wide_.Clear();
 }
 
 }  // namespace gdi

@@ -1,7 +1,9 @@
 #pragma once
 // Drawing with the DC's pen: segments that leave out their end point (so a polyline draws every
 // joint once), styled dashes at width 1 that run on across the segments of one call, and wide pens
-// as the union of round dabs so each pixel is painted once whatever the ROP2.
+// as the union of round dabs so each pixel is painted once whatever the ROP2. A wide segment is
+// gathered as one span a row (its dabs' union is one run on each row), and what a call gathers is
+// painted when it ends or, for calls past a bound, when the bound is reached.
 #include <map>
 
 #include "raster.h"
@@ -13,9 +15,15 @@ class SpanSet {
  public:
   void Add(int y, int x0, int x1);  // [x0, x1)
   void Paint(SpanPainter& painter) const;
+  std::size_t Size() const { return size_; }
+  void Clear() {
+    rows_.clear();
+    size_ = 0;
+  }
 
  private:
   std::map<int, std::vector<std::pair<int, int>>> rows_;
+  std::size_t size_ = 0;
 };
 
 class PenPath {
@@ -29,6 +37,12 @@ class PenPath {
   void Finish();
 
  private:
+  // Calls pixel(x, y) for the pixels of the line from `a` to `b`, `b` left out.
+  template <class F>
+  static void Walk(POINT a, POINT b, F&& pixel);
+  void WideSegment(POINT from, POINT to);
+  void PaintWhenFull();
+
   DeviceContext& dc_;
   bool null_ = true;
   int width_ = 1;
@@ -36,6 +50,10 @@ class PenPath {
   int dashIndex_ = 0, dashLeft_ = 0;
   bool opaqueGaps_ = false;
   SpanPainter pen_, gap_;
+  // A wide pen's round dab: for rows lo_, lo_ + 1 ... below its centre, the run [first, second)
+  // from the centre's x.
+  int lo_ = 0;
+  std::vector<std::pair<int, int>> dab_;
   SpanSet wide_;
 };
 

@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include "work_budget.h"
+
 namespace gdi {
 namespace {
 
@@ -84,14 +86,24 @@ SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
 
 void SpanPainter::Span(int y, int x0, int x1) {
   if (!surface_ || x0 >= x1 || rop2_ == R2_NOP || (brush_ && brush_->Null())) return;
+  if (!ChargeWork(kSpanWork)) return;
   dc_.Drawable().ForSpan(y, x0, x1, [&](int a, int b) {
-    for (int x = a; x < b; ++x) {
-      DWORD p = value_;
-      if (brush_ && !brush_->At(x, y, p)) continue;
-      DWORD d = rop2_ == R2_COPYPEN ? 0 : surface_->Get(x, y);
-      surface_->Put(x, y, Rop2(rop2_, p, d) & mask_);
-    }
+    if (ChargeWork(static_cast<std::uint64_t>(b - a))) Run(y, a, b);
   });
+}
+
+void SpanPainter::Run(int y, int x0, int x1) {
+  if (Plain()) return surface_->FillRow(y, x0, x1, (brush_ ? brush_->SolidValue() : value_) & mask_);
+  // Read first, so pixels the pattern leaves alone are written back as they were.
+  row_.resize(static_cast<std::size_t>(x1 - x0));
+  surface_->ReadRow(y, x0, x1, row_.data());
+  for (int x = x0; x < x1; ++x) {
+    DWORD& d = row_[static_cast<std::size_t>(x - x0)];
+    DWORD p = value_;
+    if (brush_ && !brush_->At(x, y, p)) continue;
+    d = Rop2(rop2_, p, d) & mask_;
+  }
+  surface_->WriteRow(y, x0, x1, row_.data());
 }
 
 }  // namespace gdi

@@ -58,6 +58,8 @@ class BrushPattern {
  public:
   BrushPattern(DeviceContext& dc, HBRUSH brush);
   bool Null() const { return null_; }
+  bool Solid() const { return style_ == BS_SOLID; }
+  DWORD SolidValue() const { return solid_; }
   // False where the pattern leaves the destination alone (hatch gaps in TRANSPARENT mode).
   bool At(int x, int y, DWORD& value) const;
 
@@ -72,7 +74,8 @@ class BrushPattern {
   std::vector<DWORD> patternValues_;  // pattern pixels converted to the destination
 };
 
-// Fills spans of the DC's drawable region with a brush or one pixel value through a ROP2.
+// Fills spans of the DC's drawable region with a brush or one pixel value through a ROP2, a row
+// at a time, charging the work budget; nothing is painted once the budget is spent.
 class SpanPainter {
  public:
   SpanPainter(DeviceContext& dc, DWORD value, int rop2);
@@ -83,9 +86,14 @@ class SpanPainter {
   }
 
  private:
+  // A solid value copied in: whole runs at once.
+  bool Plain() const { return rop2_ == R2_COPYPEN && (!brush_ || brush_->Solid()); }
+  void Run(int y, int x0, int x1);
+
   DeviceContext& dc_;
   Surface* surface_;
   const BrushPattern* brush_ = nullptr;
+  std::vector<DWORD> row_;
   DWORD value_ = 0;
   int rop2_;
   DWORD mask_;

@@ -1,28 +1,11 @@
 #include "region.h"
 
+#include "work_budget.h"
+
 #include <algorithm>
 
 namespace gdi {
 namespace {
-
-using Spans = std::vector<std::pair<int, int>>;
-
-// The x spans of the band [y0, y1) of a banded rectangle list (every rectangle either covers the
-// band or misses it, because the bands were cut at every edge of both operands).
-Spans SpansAt(const std::vector<RECT>& rects, int y) {
-  Spans s;
-  for (const RECT& r : rects) {
-    if (r.top > y) break;
-    if (r.bottom > y) s.emplace_back(r.left, r.right);
-  }
-  return s;
-}
-
-bool Inside(const Spans& s, int x) {
-  for (auto [a, b] : s)
-    if (x >= a && x < b) return true;
-  return false;
-}
 
 bool Apply(int mode, bool a, bool b) {
   switch (mode) {
@@ -32,6 +15,62 @@ bool Apply(int mode, bool a, bool b) {
     default: return a && !b;  // RGN_DIFF
   }
 }
+
+// A band's rectangles, [first, last).
+struct BandRef {
+  const RECT* first = nullptr;
+  const RECT* last = nullptr;
+};
+
+// The x edges of one band of each operand, merged, and the spans where the mode holds.
+void CombineSpans(BandRef a, BandRef b, int mode, std::vector<std::pair<int, int>>& out) {
+  out.clear();
+  const std::size_t na = static_cast<std::size_t>(a.last - a.first) * 2,
+                    nb = static_cast<std::size_t>(b.last - b.first) * 2;
+  auto edge = [](BandRef band, std::size_t k) { return k % 2 ? band.first[k / 2].right : band.first[k / 2].left; };
+  std::size_t i = 0, j = 0;
+  bool inA = false, inB = false, inside = false;
+  int start = 0;
+  while (i < na || j < nb) {
+    const int x = j >= nb || (i < na && edge(a, i) <= edge(b, j)) ? edge(a, i) : edge(b, j);
+    while (i < na && edge(a, i) == x) inA = !inA, ++i;
+    while (j < nb && edge(b, j) == x) inB = !inB, ++j;
+    const bool now = Apply(mode, inA, inB);
+    if (now && !inside) start = x;
+    if (!now && inside) out.emplace_back(start, x);
+    inside = now;
+  }
+}
+
+// Walks one operand's bands in order.
+class BandCursor {
+ public:
+  explicit BandCursor(const std::vector<RECT>& rects) : begin_(rects.data()), end_(rects.data() + rects.size()) {
+    Settle(begin_);
+  }
+  bool Done() const { return band_.first == end_; }
+  int Top() const { return band_.first->top; }
+  int Bottom() const { return band_.first->bottom; }
+  BandRef Band() const { return band_; }
+  bool Covers(int y) const { return !Done() && Top() <= y; }
+  // Moves to the first band that ends below y.
+  void SkipTo(int y) {
+    if (Done() || Bottom() > y) return;
+    Settle(std::partition_point(band_.last, end_, [y](const RECT& r) { return r.bottom <= y; }));
+  }
+
+ private:
+  void Settle(const RECT* first) {
+    band_.first = first;
+    band_.last = first;
+    while (band_.last != end_ && band_.last->top == first->top) ++band_.last;
+  }
+  const RECT* begin_;
+  const RECT* end_;
+  BandRef band_;
+};
+
+constexpr int kNoRow = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -53,9 +92,9 @@ RECT Region::Box() const {
 int Region::Kind() const { return rects_.empty() ? NULLREGION : rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
 
 bool Region::Contains(int x, int y) const {
-  for (const RECT& r : rects_)
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-  return false;
+  auto [first, last] = BandOf(y);
+  const RECT* r = FirstEndingAfter(first, last, x);
+  return r != last && r->left <= x;
 }
 
 void Region::Offset(int dx, int dy) {
@@ -77,48 +116,64 @@ bool Region::operator==(const Region& other) const {
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
-  std::vector<int> ys;
-  for (const Region* g : {&a, &b})
-    for (const RECT& r : g->rects_) {
-      ys.push_back(r.top);
-      ys.push_back(r.bottom);
-    }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-
   Region out;
-  Spans previous;
+  BandCursor ca(a.rects_), cb(b.rects_);
+  std::vector<std::pair<int, int>> band, previous;
   std::size_t previousStart = 0;  // first rectangle of the last band written
-  int previousBottom = 0;
-  for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-    int y0 = ys[i], y1 = ys[i + 1];
-    Spans sa = SpansAt(a.rects_, y0), sb = SpansAt(b.rects_, y0);
-    std::vector<int> xs;
-    for (const Spans* s : {&sa, &sb})
-      for (auto [l, r] : *s) {
-        xs.push_back(l);
-        xs.push_back(r);
+  int previousBottom = kNoRow;
+  int y = std::min(ca.Done() ? kNoRow : ca.Top(), cb.Done() ? kNoRow : cb.Top());
+  while (true) {
+    ca.SkipTo(y);
+    cb.SkipTo(y);
+    const bool endA = ca.Done(), endB = cb.Done();
+    if (mode == RGN_AND ? endA || endB : mode == RGN_DIFF ? endA : endA && endB) break;
+    const bool inA = ca.Covers(y), inB = cb.Covers(y);
+    const int topA = endA ? kNoRow : ca.Top(), topB = endB ? kNoRow : cb.Top();
+    const bool gives = mode == RGN_AND ? inA && inB : mode == RGN_DIFF ? inA : inA || inB;
+    if (!gives) {  // on to the next row where something can come of the bands
+      y = mode == RGN_AND ? std::max(inA ? y : topA, inB ? y : topB) : mode == RGN_DIFF ? topA : std::min(topA, topB);
+      continue;
+    }
+    const int bottom = std::min(inA ? ca.Bottom() : topA, inB ? cb.Bottom() : topB);
+    CombineSpans(inA ? ca.Band() : BandRef{}, inB ? cb.Band() : BandRef{}, mode, band);
+    if (!band.empty()) {
+      if (band == previous && previousBottom == y) {
+        for (std::size_t k = previousStart; k < out.rects_.size(); ++k) out.rects_[k].bottom = bottom;
+      } else {
+        previousStart = out.rects_.size();
+        for (auto [l, r] : band) out.rects_.push_back(RECT{l, y, r, bottom});
+        previous.swap(band);
       }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    Spans band;
-    for (std::size_t j = 0; j + 1 < xs.size(); ++j) {
-      if (!Apply(mode, Inside(sa, xs[j]), Inside(sb, xs[j]))) continue;
-      if (!band.empty() && band.back().second == xs[j]) band.back().second = xs[j + 1];
-      else
-        band.emplace_back(xs[j], xs[j + 1]);
+      previousBottom = bottom;
     }
-    if (band.empty()) continue;
-    if (band == previous && previousBottom == y0 && !out.rects_.empty()) {
-      for (std::size_t k = previousStart; k < out.rects_.size(); ++k) out.rects_[k].bottom = y1;
-    } else {
-      previousStart = out.rects_.size();
-      for (auto [l, r] : band) out.rects_.push_back(RECT{l, y0, r, y1});
-      previous = band;
-    }
-    previousBottom = y1;
+    y = bottom;
   }
+  ChargeWork(kRectangleWork * out.rects_.size());
   return out;
+}
+
+Region Region::FromRects(const std::vector<RECT>& rects) {
+  std::vector<Region> level;
+  for (const RECT& r : rects)
+    if (r.left < r.right && r.top < r.bottom) level.emplace_back(r);
+  while (level.size() > 1) {
+    std::vector<Region> next;
+    for (std::size_t i = 0; i < level.size(); i += 2)
+      next.push_back(i + 1 < level.size() ? Combine(level[i], level[i + 1], RGN_OR) : std::move(level[i]));
+    level.swap(next);
+  }
+  return level.empty() ? Region() : std::move(level.front());
+}
+
+std::pair<const RECT*, const RECT*> Region::BandOf(int y) const {
+  const RECT* end = rects_.data() + rects_.size();
+  const RECT* first = std::partition_point(rects_.data(), end, [y](const RECT& r) { return r.bottom <= y; });
+  if (first == end || first->top > y) return {end, end};
+  return {first, std::partition_point(first, end, [y](const RECT& r) { return r.top <= y; })};
+}
+
+const RECT* Region::FirstEndingAfter(const RECT* first, const RECT* last, int x) {
+  return std::partition_point(first, last, [x](const RECT& r) { return r.right <= x; });
 }
 
 Region Region::FromRows(const std::function<void(const std::function<void(int y, int x0, int x1)>&)>& add) {
@@ -147,6 +202,7 @@ Region Region::FromRows(const std::function<void(const std::function<void(int y,
       band.emplace_back(x0, x1);
   });
   flush();
+  ChargeWork(kRectangleWork * out.rects_.size());
   return out;
 }
 

@@ -75,6 +75,8 @@ struct Surface {
   // Row access for whole spans [x0, x1), used by the blits.
   void ReadRow(int y, int x0, int x1, DWORD* out) const;
   void WriteRow(int y, int x0, int x1, const DWORD* in);
+  // Puts one value into [x0, x1) of row y, whole bytes at a time where the format allows.
+  void FillRow(int y, int x0, int x1, DWORD value);
 
   // The pixel value that shows `color` (an RGB; PALETTEINDEX is resolved by the DC first): the
   // nearest colour-table entry on paletted surfaces.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gdi/work_budget.h"
+
 namespace fonts {
 namespace {
 
@@ -75,6 +77,15 @@ class Painter {
     }
   }
 
+  // Whether any of the device box can be painted.
+  bool Meets(const RECT& box) {
+    RECT area = dc_.Drawable().Box();
+    if (clip_)
+      area = {std::max(area.left, clip_->left), std::max(area.top, clip_->top), std::min(area.right, clip_->right),
+              std::min(area.bottom, clip_->bottom)};
+    return box.left < area.right && box.right > area.left && box.top < area.bottom && box.bottom > area.top;
+  }
+
   void Ink(const Glyph& g, int penX, int penY, DWORD value) {
     for (int y = 0; y < g.height; ++y) {
       const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y) * g.width;
@@ -131,11 +142,19 @@ void DrawRun(gdi::DeviceContext& dc, FontFace& face, const GlyphRun& run, POINT 
   Painter paint(dc, clip);
   if (opaque) paint.Box(d, ox, oy, 0, width, -m.tmAscent, m.tmDescent, gdi::PixelValue(dc, dc.state.bkColor));
   const DWORD ink = gdi::PixelValue(dc, dc.state.textColor);
+  // No glyph's ink lies further than this from its pen position, so glyphs whose pen is further
+  // from what can be painted are not even rendered.
+  const int reach = 2 * (m.tmHeight + m.tmMaxCharWidth);
   for (std::size_t i = 0; i < run.chars.size(); ++i) {
-    const Glyph& g = face.GlyphOf(run.chars[i]);
-    if (g.ink.empty()) continue;
     const double at = run.positions[i];
-    paint.Ink(g, static_cast<int>(std::lround(ox + d.ux * at)), static_cast<int>(std::lround(oy + d.uy * at)), ink);
+    const int penX = static_cast<int>(std::lround(ox + d.ux * at)),
+              penY = static_cast<int>(std::lround(oy + d.uy * at));
+    if (!paint.Meets({penX - reach, penY - reach, penX + reach, penY + reach})) continue;
+    const Glyph& g = face.GlyphOf(run.chars[i]);
+    if (g.ink.empty() || !paint.Meets({penX + g.left, penY + g.top, penX + g.left + g.width, penY + g.top + g.height}))
+      continue;
+    if (!gdi::ChargeWork(static_cast<std::uint64_t>(g.width) * static_cast<std::uint64_t>(g.height))) break;
+    paint.Ink(g, penX, penY, ink);
   }
   const LineMetrics under = face.Underline(), strike = face.StrikeOut();
   if (face.Underlined()) paint.Box(d, ox, oy, 0, width, under.offset, under.offset + under.thickness, ink);

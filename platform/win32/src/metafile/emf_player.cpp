@@ -392,7 +392,7 @@ bool PlayEnhanced(HDC dc, const MetafileObject& m, const Matrix& fit) {
   player.state.page.pixelsPerMmX = m.pixelsPerMm.x;
   player.state.page.pixelsPerMmY = m.pixelsPerMm.y;
   std::size_t at = 0;
-  while (at < m.bytes.size()) {
+  while (at < m.bytes.size() && player.NextRecord()) {
     RecordReader r(m.bytes.data() + at, m.bytes.size() - at);
     DWORD type = r.U32(0);
     std::size_t size = r.U32(4);

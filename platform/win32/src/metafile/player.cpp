@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi/region.h"
 #include "metafile/clip_geometry.h"
 #include "metafile/shape_outlines.h"
 
@@ -21,6 +22,13 @@ constexpr int kReach = 2048;  // shapes and text further out than this are dropp
 constexpr int kMaxBlitExtent = 1 << 15;
 // Edges times rows they cross: what scanning polygons costs, and bounds the spans of a clip path.
 constexpr std::size_t kMaxCrossings = 1 << 23;
+// The work of one play: this many times the pixels of the target's clip box (a page covered a few
+// times over is still drawn), and never less than the floor, for small targets.
+constexpr std::uint64_t kWorkPerPixel = 8;
+constexpr std::uint64_t kWorkFloor = std::uint64_t{1} << 26;
+constexpr std::uint64_t kRecordWork = 16;  // reading a record and changing the state
+// SaveDC levels kept, as the system's own DCs have a depth limit; further saves are refused.
+constexpr std::size_t kMaxSavedStates = 4096;
 
 int ToInt(double v) {
   if (!(v > -kCoordinateLimit)) v = -kCoordinateLimit;
@@ -38,6 +46,14 @@ SharedHandle Stock(int index) {
   return SharedHandle(GetStockObject(index), [](void*) {});
 }
 
+std::uint64_t WorkFor(HDC dc) {
+  RECT box{};
+  GetClipBox(dc, &box);
+  const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.right) - box.left)) *
+                               static_cast<std::uint64_t>(std::max(0L, static_cast<long>(box.bottom) - box.top));
+  return std::max(kWorkFloor, kWorkPerPixel * pixels);
+}
+
 }  // namespace
 
 SharedHandle Player::Own(HGDIOBJ object) {
@@ -45,7 +61,8 @@ SharedHandle Player::Own(HGDIOBJ object) {
   return SharedHandle(object, [](void* h) { DeleteObject(h); });
 }
 
-Player::Player(HDC dc, const Matrix& fit, std::size_t objectSlots) : dc_(dc), fit_(fit), objects_(objectSlots) {
+Player::Player(HDC dc, const Matrix& fit, std::size_t objectSlots)
+    : dc_(dc), fit_(fit), budget_(WorkFor(dc)), objects_(objectSlots) {
   savedLevel_ = SaveDC(dc_);
   SetViewportOrgEx(dc_, 0, 0, nullptr);
   SetWindowOrgEx(dc_, 0, 0, nullptr);
@@ -112,7 +129,11 @@ void Player::SelectStock(int index) {
 
 // ---- state ----
 
-void Player::Save() { saved_.push_back(state); }
+void Player::Save() {
+  if (saved_.size() < kMaxSavedStates) saved_.push_back(state);
+}
+
+bool Player::NextRecord() { return gdi::ChargeWork(kRecordWork); }
 
 void Player::Restore(int level) {
   std::size_t keep;
@@ -146,19 +167,20 @@ bool Player::Reasonable(const RECT& box) const {
 }
 
 HRGN Player::RegionOf(const std::vector<RECT>& rects, const Matrix& m) const {
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> device;
+  device.reserve(rects.size());
   for (const RECT& r : rects) {
     DPoint a = m.Apply({static_cast<double>(r.left), static_cast<double>(r.top)});
     DPoint b = m.Apply({static_cast<double>(r.right), static_cast<double>(r.bottom)});
     RECT d = Intersect({std::min(ToInt(a.x), ToInt(b.x)), std::min(ToInt(a.y), ToInt(b.y)),
                         std::max(ToInt(a.x), ToInt(b.x)), std::max(ToInt(a.y), ToInt(b.y))},
                        limit_);
-    if (Empty(d)) continue;
-    HRGN part = CreateRectRgnIndirect(&d);
-    CombineRgn(region, region, part, RGN_OR);
-    DeleteObject(part);
+    if (!Empty(d)) device.push_back(d);
   }
-  return region;
+  // All at once: ORing them in one at a time costs the square of their number.
+  auto region = std::make_unique<gdi::RegionObject>();
+  region->region = gdi::Region::FromRects(device);
+  return static_cast<HRGN>(gdi::AddObject(std::move(region)));
 }
 
 void Player::SetClip(HRGN region) {

@@ -3,12 +3,14 @@
 // colours, modes, clipping, SaveDC levels) and the drawing operations in its logical coordinates,
 // carried out on the target DC in device pixels. Geometry is clipped to a little more than the
 // target's clip box first, so coordinates from hostile files cannot make the GDI walk millions of
-// rows or allocate for them.
+// rows or allocate for them; the play's work (records, pixels, region rectangles) has a budget of
+// some times the pixels of that box, past which it ends and reports FALSE.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gdi/work_budget.h"
 #include "metafile/clip_geometry.h"
 #include "metafile/path.h"
 #include "metafile/transform.h"
@@ -56,7 +58,9 @@ class Player {
 
   // A record whose contents do not fit; the play goes on and reports FALSE at the end.
   void Malformed() { ok_ = false; }
-  bool Ok() const { return ok_; }
+  bool Ok() const { return ok_ && !budget_.Spent(); }
+  // Counts one record against the budget; false once it is spent, and the play ends.
+  bool NextRecord();
 
   PlayState state;
 
@@ -148,6 +152,7 @@ class Player {
 
   HDC dc_;
   Matrix fit_;
+  gdi::WorkBudget budget_;
   int savedLevel_;
   SharedHandle initialClip_;  // the target's own clip region, or none
   RECT limit_{};  // device box beyond which geometry is clipped away

@@ -328,7 +328,7 @@ bool PlayWindowsFormat(HDC dc, const MetafileObject& m, const Matrix& fit) {
   page.windowExt = m.windowExt.x != 0 && m.windowExt.y != 0 ? m.windowExt : page.viewportExt;
 
   std::size_t at = sizeof(METAHEADER);
-  while (at < m.bytes.size()) {
+  while (at < m.bytes.size() && player.NextRecord()) {
     RecordReader r(m.bytes.data() + at, m.bytes.size() - at);
     std::size_t bytes = std::size_t{r.U32(0)} * 2;
     WORD function = r.U16(4);
