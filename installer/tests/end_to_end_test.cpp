@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "host/testing/child_process.h"
+#include "host/testing/on_drive.h"
 #include "host/testing/silent_display.h"
 #include "installer/install_form.h"
 #include "rotator/main_form.h"
@@ -393,6 +394,21 @@ TEST_F(EndToEnd, RunThatPutsNoLogoIntoAnySlotEndsWithStatusOneAndSaysSo) {
     EXPECT_TRUE(run.Errors.ends_with("\n")) << run.Errors;
   }
   EXPECT_EQ(contents(), before);
+}
+
+// The same on a drive C: that is really full (no byte and no file entry left) or mounted
+// read-only, which binds the superuser too.
+TEST_F(EndToEnd, RunOnAFullOrReadOnlyDriveEndsWithStatusOneAndSaysSo) {
+  Installed();
+  for (const char* state : {"full", "read-only"}) {
+    SCOPED_TRACE(state);
+    const ChildRun run = RunWithoutDesktop({ON_DRIVE, state, root.DriveC().string(), Logo(), "RUN"},
+                                           root.Path() / "errors.txt", kHungChildSeconds);
+    if (run.Status == kOnDriveCannotMount) GTEST_SKIP() << "no mount allowed here: " << run.Errors;
+    EXPECT_EQ(run.Status, rotator::kNothingRotatedExitCode) << run.Errors;
+    EXPECT_TRUE(run.Errors.starts_with("logo.exe RUN: no logo could be put into any slot")) << run.Errors;
+    EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+  }
 }
 
 }  // namespace

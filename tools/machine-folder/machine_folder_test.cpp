@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/testing/child_process.h"
+#include "host/testing/on_drive.h"
 #include "host/testing/time_limits.h"
 
 namespace {
@@ -54,6 +55,29 @@ TEST_F(MachineFolderTool, FoldersThatCouldNotBeMadeAreNamedAndTheStatusIsOne) {
               std::string::npos)
         << run.Errors;
     EXPECT_NE(run.Errors.find("/StartUp: "), std::string::npos) << run.Errors;
+  }
+}
+
+// On a drive that is full (no byte and no file entry left) or mounted read-only, which binds the
+// superuser too: each folder is named with the drive's reason, and the status is 1.
+TEST_F(MachineFolderTool, OnAFullOrReadOnlyDriveTheFoldersAreNamedAndTheStatusIsOne) {
+  const struct {
+    const char* state;
+    const char* reason;
+  } cases[] = {{"full", "No space left on device"}, {"read-only", "Read-only file system"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    const fs::path drive = base_ / c.state, root = drive / "machine";
+    fs::create_directory(drive);
+    const ChildRun run = RunWithoutDesktop(
+        {ON_DRIVE, c.state, drive.string(), "/usr/bin/env", "STARTLOGO_ROOT=" + root.string(), MACHINE_FOLDER},
+        base_ / "errors.txt", kHungChildSeconds);
+    if (run.Status == kOnDriveCannotMount) GTEST_SKIP() << "no mount allowed here: " << run.Errors;
+    EXPECT_EQ(run.Status, 1) << run.Errors;
+    EXPECT_NE(run.Errors.find("machine-folder: could not make " + (root / "drive_c").string() + ": " + c.reason),
+              std::string::npos)
+        << run.Errors;
+    EXPECT_NE(run.Errors.find("/StartUp: " + std::string(c.reason)), std::string::npos) << run.Errors;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,11 +16,15 @@
 
 #include "host/display.h"
 #include "host/testing/desktop_program.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/xvfb.h"
 
 namespace {
 
 constexpr double kWindowPatience = 60;  // a busy machine may take long to bring a program up
+// Processor time that ending takes: a line on standard error and _exit, far below what a loop
+// polling the dead connection spends in the time the program is given to end.
+constexpr double kProcessorSecondsToEnd = 0.2;
 
 using Snapshot = std::map<std::string, std::string>;  // path in the folder, contents
 
@@ -128,8 +133,8 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   Settle(child, std::chrono::milliseconds(static_cast<long>(kWindowPatience * 1000)));
   const Snapshot before = Take(machine);
   const double cpuBefore = CpuSecondsOf(child);
-  server.Kill();
   const auto lost = std::chrono::steady_clock::now();
+  server.Kill();
   rusage usage{};
   run.ended = WaitFor(std::chrono::milliseconds(static_cast<long>(patience * 1000)),
                       [&] { return ::wait4(child, &status, WNOHANG, &usage) == child; });
@@ -145,6 +150,8 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   run.errors = Contents(errors);
   std::filesystem::remove(errors);
   run.changedFiles = Changes(before, Take(machine));
+  std::printf("%s %s %.3f s after its X server was killed, having spent %.3f s of processor time since\n",
+              argv[0].c_str(), run.ended ? "ended" : "was stopped", run.secondsToEnd, run.cpuSecondsAfter);
   return run;
 }
 
@@ -156,6 +163,8 @@ std::string LossFaults(const LostDesktopRun& run, const std::string& program, do
               std::to_string(run.cpuSecondsAfter) + " s of processor time; ";
   else if (run.secondsToEnd > seconds)
     faults += "ended " + std::to_string(run.secondsToEnd) + " s after the loss; ";
+  if (run.ended && run.cpuSecondsAfter > BuildSeconds(kProcessorSecondsToEnd))
+    faults += "spent " + std::to_string(run.cpuSecondsAfter) + " s of processor time after the loss; ";
   if (run.ended && run.status != host::kDesktopLostStatus) faults += "exit status " + std::to_string(run.status) + "; ";
   const std::string said = program + ": the desktop at DISPLAY=";
   if (run.errors.rfind(said, 0) != 0 || run.errors.find(" was lost") == std::string::npos ||

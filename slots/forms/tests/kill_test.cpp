@@ -4,6 +4,7 @@
 // the backup hold the two pictures; no temporary file of a killed run outlives the next complete
 // run of its operation. STARTLOGO_KILL_RUNS sets the kills per operation.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,9 @@
 #include <random>
 #include <string_view>
 #include <thread>
+#include <utility>
 
+#include "host/testing/time_limits.h"
 #include "slot_test_files.h"
 #include "slots/slot_files.h"
 
@@ -72,22 +75,19 @@ struct TChild {
     }
     ::close(Out);
   }
-  // Reads the child's next line but its status lines, which go into Statuses: false at its end.
+  // Reads the child's next line but its status lines, which go into Statuses: false at its end,
+  // and a failure when no line comes in a time no working run comes near.
   bool Line(const char* expected) {
-    static constexpr std::string_view kStatus = "status: ";
     std::string line;
-    char c;
-    while (::read(Out, &c, 1) == 1) {
-      if (c != '\n') {
-        line += c;
-      } else if (line.starts_with(kStatus)) {
-        Statuses.push_back(line.substr(kStatus.size()));
-        line.clear();
-      } else {
-        return line == expected;
-      }
-    }
+    while (NextLine(kHungChildSeconds, line))
+      if (!TakenAsStatus(line)) return line == expected;
     return false;
+  }
+  // Takes the status lines the child has written so far, so that it never waits for room in the
+  // pipe.
+  void TakeStatuses() {
+    std::string line;
+    while (NextLine(0, line)) EXPECT_TRUE(TakenAsStatus(line)) << line;
   }
   std::vector<std::string> Statuses;
   // Lets the child end by itself; its exit status.
@@ -96,6 +96,7 @@ struct TChild {
     Ready = Clock::now();
     const bool done = ready && Line("done");
     Done = Clock::now();
+    if (!done && Pid > 0) ::kill(Pid, SIGKILL);  // hung, or already ended
     int status = 0;
     ::waitpid(Pid, &status, 0);
     Pid = -1;
@@ -107,6 +108,37 @@ struct TChild {
     ::kill(Pid, SIGKILL);
     ::waitpid(Pid, nullptr, 0);
     Pid = -1;
+  }
+
+ private:
+  static constexpr std::string_view kStatus = "status: ";
+  std::string partial_;  // what came of a line that has not ended yet
+
+  // The child's next whole line within `seconds`: false at its end or when none came.
+  bool NextLine(double seconds, std::string& line) {
+    char c;
+    while (Read(seconds, c)) {
+      if (c != '\n') {
+        partial_ += c;
+      } else {
+        line = std::exchange(partial_, {});
+        return true;
+      }
+    }
+    return false;
+  }
+  // The child's next byte within `seconds`; no byte in a wait of some seconds is a failure.
+  bool Read(double seconds, char& c) {
+    pollfd ready{Out, POLLIN, 0};
+    const int waited = ::poll(&ready, 1, static_cast<int>(seconds * 1000));
+    if (waited == 0 && seconds > 0)
+      ADD_FAILURE() << "slot-operation " << Pid << " wrote nothing for " << seconds << " s";
+    return waited == 1 && ::read(Out, &c, 1) == 1;
+  }
+  bool TakenAsStatus(const std::string& line) {
+    if (!line.starts_with(kStatus)) return false;
+    Statuses.push_back(line.substr(kStatus.size()));
+    return true;
   }
 };
 
@@ -272,11 +304,14 @@ TEST_F(SlotKillTest, TwoCorvanesSwitchingTheSameSlotAtOnceKeepBothPictures) {
   std::atomic<int> looks{0}, lost{0};
   std::thread looker([&] {
     while (running) {
-      const machine::FolderLock lock(machine::HostPath(Logo(lsStartup)).parent_path());
-      const auto logo = Content(Logo(lsStartup)), backup = Content(Backup(lsStartup));
-      lost += !((logo == a && backup == b) || (logo == b && backup == a)) || slot_test::Exists(Temp(lsStartup));
-      ++looks;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the lock is not fair: room for the Corvanes
+      {
+        const machine::FolderLock lock(machine::HostPath(Logo(lsStartup)).parent_path());
+        const auto logo = Content(Logo(lsStartup)), backup = Content(Backup(lsStartup));
+        lost += !((logo == a && backup == b) || (logo == b && backup == a)) || slot_test::Exists(Temp(lsStartup));
+        ++looks;
+      }
+      // The lock is not fair: without a pause outside it the Corvanes could wait for it for ever.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   TChild first("switches", lsStartup);
@@ -285,6 +320,7 @@ TEST_F(SlotKillTest, TwoCorvanesSwitchingTheSameSlotAtOnceKeepBothPictures) {
   for (int run = 0; run < SwitchRuns(); ++run) {
     TChild second("switch", lsStartup);
     EXPECT_EQ(second.Finish(), 0) << "run " << run;
+    first.TakeStatuses();
     statuses.insert(statuses.end(), second.Statuses.begin(), second.Statuses.end());
   }
   slot_test::WriteFile(stop, {});

@@ -9,7 +9,7 @@ struct LostDesktopRun {
   std::string skipped;  // why it could not be tried (no Xvfb); empty when it was
   bool shown = false;  // its window came up before the server ended
   bool ended = false;  // it ended by itself after the server did
-  double secondsToEnd = 0;  // from the server's end to the program's
+  double secondsToEnd = 0;  // from the kill of the server to the program's end
   double cpuSecondsAfter = 0;  // processor time it spent after the server ended
   int status = -1;  // its exit status; -2 when a signal ended it
   std::string errors;  // its standard error
@@ -26,6 +26,6 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
                                    double patience);
 
 // What is wrong with how `program` took the loss, "" when nothing: it is to end within `seconds`
-// of it with kDesktopLostStatus and one line on standard error that says so, and to leave the
-// machine folder's files as they were.
+// of it with kDesktopLostStatus and one line on standard error that says so, spending next to no
+// processor time, and to leave the machine folder's files as they were.
 std::string LossFaults(const LostDesktopRun& run, const std::string& program, double seconds);
