@@ -13,6 +13,7 @@
 
 #include "components/program_icons.h"
 #include "host/testing/outside_tools.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 #include "host/testing/window_screenshot.h"
 #include "rotator/about_form.h"
@@ -257,7 +258,7 @@ std::string ClickEachPickTab() {
   // The window manager places the client area where it likes: the first tab's picture tells where.
   const host::Image first = PictureOf(*pick.Pictures[0]);
   const host::Image screen = ShootWhenShownWithin(
-      std::chrono::seconds(10), {0, 0, kScreenWidth, kScreenHeight}, pump,
+      kDesktopPatience, {0, 0, kScreenWidth, kScreenHeight}, pump,
       [&](const host::Image& s) { return OnScreen(s, first); }, kPickShots[0]);
   const POINT found = FindOnScreen(screen, first);
   if (found.x < 0) return "the dialog's first tab does not show its picture";
@@ -270,14 +271,15 @@ std::string ClickEachPickTab() {
     const POINT click = inClient(tabs, {tabWidth * tab + tabWidth / 2, 10});
     ToolOutput("xdotool mousemove --sync " + std::to_string(client.left + click.x) + " " +
                std::to_string(client.top + click.y) + " click 1");
-    for (int i = 0; i < 300 && tabs.Tab() != tab; ++i) pump();
+    for (const auto end = std::chrono::steady_clock::now() + kDesktopPatience;
+         tabs.Tab() != tab && std::chrono::steady_clock::now() < end;)
+      pump();
     if (tabs.Tab() != tab) faults += "a click did not open tab " + std::to_string(tab) + "; ";
     runtime::Image& image = *pick.Pictures[tab];
     const host::Image picture = PictureOf(image);
     const POINT at = placeOf(image);
     const host::Image shot = ShootWhenShownWithin(
-        std::chrono::seconds(10), client, pump, [&](const host::Image& s) { return ShowsAt(s, picture, at); },
-        kPickShots[tab]);
+        kDesktopPatience, client, pump, [&](const host::Image& s) { return ShowsAt(s, picture, at); }, kPickShots[tab]);
     if (picture.width != 184 || picture.height != 170) faults += "a tab's picture is not 184 x 170; ";
     if (!ShowsAt(shot, picture, at)) faults += "tab " + std::to_string(tab) + " does not show its picture; ";
   }

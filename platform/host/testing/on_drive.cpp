@@ -65,7 +65,7 @@ bool MountFull(const fs::path& folder) {
     while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
     }
   }
-  struct statvfs stats{};
+  struct statvfs stats {};
   if (::statvfs(folder.c_str(), &stats) != 0) return false;
   const auto used = stats.f_files - stats.f_ffree;
   return Mount(nullptr, folder, nullptr, MS_REMOUNT, size + ",nr_inodes=" + std::to_string(used));
