@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/x_screenshot.h"
 #include "logo_form_fixture.h"
 #include "tarnquill_desktop.h"
@@ -33,16 +34,16 @@ std::string PaletteUnderItsButton(Spot client) {
   RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kQuestionTabY) + " click 1 sleep 0.5 mousemove " +
             At(arrowX, arrowY) + " click 1");
   int x = 0, y = 0, w = 0, h = 0;
-  if (!WaitFor(std::chrono::seconds(5), [&] { return xtest::FrontPopUp(kPopUpLeast, x, y, w, h); }))
+  if (!WaitFor(kDesktopPatience, [&] { return xtest::FrontPopUp(kPopUpLeast, x, y, w, h); }))
     return "no palette opened; ";
   std::string faults;
   const host::Image shot = XScreenShot(arrowX, arrowY, 1, y - arrowY > 0 ? y - arrowY : 1);
   if (y <= arrowY || y - arrowY > 16 || shot.height != y - arrowY || !Dark(shot.At(0, shot.height - 1)))
     faults += "the palette opened at " + At(x, y) + ", not under the button clicked at " + At(arrowX, arrowY) + "; ";
   RealInput("key Escape");
-  if (!WaitFor(std::chrono::seconds(3), [&] { return !xtest::FrontPopUp(kPopUpLeast, x, y, w, h); })) {
+  if (!WaitFor(kDesktopPatience, [&] { return !xtest::FrontPopUp(kPopUpLeast, x, y, w, h); })) {
     RealInput("mousemove " + At(arrowX, arrowY) + " click 1");
-    WaitFor(std::chrono::seconds(3), [&] { return !xtest::FrontPopUp(kPopUpLeast, x, y, w, h); });
+    WaitFor(kDesktopPatience, [&] { return !xtest::FrontPopUp(kPopUpLeast, x, y, w, h); });
   }
   return faults;
 }
@@ -76,7 +77,7 @@ TEST_F(TarnquillDesktop, ThePaletteOpensUnderItsButtonAndAMovedWindowComesBackWh
     RealInput("mousemove " + At(grabX, grabY) + " mousedown 1 sleep 0.2 mousemove " +
               At(grabX + kDragX / 2, grabY + kDragY / 2) + " sleep 0.2 mousemove " +
               At(grabX + kDragX, grabY + kDragY) + " sleep 0.2 mouseup 1");
-    WaitFor(std::chrono::seconds(5), [&] {
+    WaitFor(kDesktopPatience, [&] {
       xtest::ScreenPosition(program.Window(), moved.x, moved.y);
       return moved.x != first.x || moved.y != first.y;
     });

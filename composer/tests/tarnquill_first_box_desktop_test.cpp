@@ -9,6 +9,7 @@
 
 #include "host/testing/child_process.h"
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "tarnquill_desktop.h"
 #include "win32/machine.h"
 #include "win32/testing/machine_root.h"
@@ -35,9 +36,9 @@ TEST_F(TarnquillDesktop, TheMessageBoxAtTheStartTakesReturnEachTime) {
     SCOPED_TRACE(start);
     std::filesystem::remove(folder / "logo.sys");  // the backup, so that the next start makes it again
     Tarnquill tarnquill(program.string());
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(20), BoxShown)) << "no message box at the start";
+    ASSERT_TRUE(WaitFor(kDesktopPatience, BoxShown)) << "no message box at the start";
     RealInput("key Return");
-    EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !BoxShown(); })) << "Return did not answer the box";
+    EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !BoxShown(); })) << "Return did not answer the box";
     ASSERT_NE(tarnquill.Client().x, -1) << "the main window did not show after the box";
   }
 }

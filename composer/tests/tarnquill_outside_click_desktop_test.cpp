@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/x_screenshot.h"
 #include "logo_form_fixture.h"
 #include "tarnquill_desktop.h"
@@ -65,7 +66,7 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
   // What the page shows once it stops changing.
   const auto settled = [&] {
     std::vector<std::uint32_t> last;
-    WaitFor(std::chrono::seconds(5), [&] {
+    WaitFor(kDesktopPatience, [&] {
       std::vector<std::uint32_t> now = page();
       const bool same = now == last;
       last = std::move(now);
@@ -76,7 +77,7 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
   const std::vector<std::uint32_t> jokePage = settled();
   const auto clickTab = [&](int x) { RealInput("mousemove " + At(client.x + x, client.y + kTabY) + " click 1"); };
   clickTab(kQuestionTabX);
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return page() != jokePage; })) << "the Q tab did not open";
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return page() != jokePage; })) << "the Q tab did not open";
   const std::vector<std::uint32_t> questionPage = settled();
 
   for (const Opener& opener :
@@ -84,30 +85,30 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
     for (const bool outside : {true, false}) {
       SCOPED_TRACE(std::string(opener.what) + (outside ? ", a click on another program" : ", Escape"));
       RealInput("mousemove " + At(client.x + opener.x, client.y + opener.y) + " click 1");
-      ASSERT_TRUE(WaitFor(std::chrono::seconds(5), PopUpShown)) << "it did not open";
+      ASSERT_TRUE(WaitFor(kDesktopPatience, PopUpShown)) << "it did not open";
       if (outside) {
         // Shown now, it lies over our window.
         xtest::OtherClientWindow other("Another program", client.x + kOtherX, client.y + kOtherY, kOtherSize,
                                        kOtherSize);
         xtest::XId window = 0;
         Spot at;
-        ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
+        ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
           window = xtest::FindByTitle("Another program");
           return window && xtest::Shown(window) && xtest::ScreenPosition(window, at.x, at.y);
         })) << "the other program's window did not show";
         RealInput("mousemove " + At(at.x + kOtherSize / 2, at.y + kOtherSize / 2) + " click 1");
-        EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !PopUpShown(); })) << "it stayed open";
-        EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return other.Focused(); })) << "it has no keyboard";
+        EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !PopUpShown(); })) << "it stayed open";
+        EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return other.Focused(); })) << "it has no keyboard";
         RealInput("key End shift+Home Return Down");
       } else {
         RealInput("key Escape");
-        EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !PopUpShown(); })) << "it stayed open";
+        EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !PopUpShown(); })) << "it stayed open";
       }
       // The first click on a tab works.
       clickTab(kJokeTabX);
-      EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return page() == jokePage; })) << "a click on a tab was lost";
+      EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return page() == jokePage; })) << "a click on a tab was lost";
       clickTab(kQuestionTabX);
-      ASSERT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return page() == questionPage; })) << "back on the Q tab";
+      ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return page() == questionPage; })) << "back on the Q tab";
     }
   }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/x_screenshot.h"
 #include "tarnquill_desktop.h"
 #include "win32/testing/machine_root.h"
@@ -85,13 +86,12 @@ TEST_F(TarnquillWheelTest, TheJokeListScrollsThreeFilesANotchOnceClickedInto) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const host::Image before = Shot(rows);
   RealInput("click 5");
-  EXPECT_TRUE(WaitFor(std::chrono::seconds(3), [&] { return MovedUp(before, Shot(rows), kLinesPerNotch * kJokeRow); }))
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return MovedUp(before, Shot(rows), kLinesPerNotch * kJokeRow); }))
       << "one notch towards the user scrolls three files down";
   RealInput("click 5");
-  EXPECT_TRUE(
-      WaitFor(std::chrono::seconds(3), [&] { return MovedUp(before, Shot(rows), 2 * kLinesPerNotch * kJokeRow); }));
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return MovedUp(before, Shot(rows), 2 * kLinesPerNotch * kJokeRow); }));
   RealInput("click 4 click 4");
-  EXPECT_TRUE(WaitFor(std::chrono::seconds(3), [&] { return Same(before, Shot(rows)); })) << "and back up";
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return Same(before, Shot(rows)); })) << "and back up";
 }
 
 TEST_F(TarnquillWheelTest, AnOpenFontListScrollsAndTheBoxKeepsItsFont) {
@@ -103,7 +103,7 @@ TEST_F(TarnquillWheelTest, AnOpenFontListScrollsAndTheBoxKeepsItsFont) {
   Area list{};
   const auto opened = [&] { return xtest::FrontPopUp(kPopUpLeast, list.x, list.y, list.width, list.height); };
   RealInput("mousemove " + At(client.x + kFontArrowX, client.y + kFontArrowY) + " click 1");
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(3), opened)) << "the font list did not open at the first click";
+  ASSERT_TRUE(WaitFor(kDesktopPatience, opened)) << "the font list did not open at the first click";
   const int row = (list.height - 2) / kFontListRows;
   const Area rows{list.x + 1, list.y + 1, list.width - 2 - kScrollBarWidth, kFontListRows * row};
   RealInput("mousemove " + At(rows.x + 20, rows.y + rows.height / 2));
@@ -113,7 +113,7 @@ TEST_F(TarnquillWheelTest, AnOpenFontListScrollsAndTheBoxKeepsItsFont) {
   RealInput("click 5");
   // As many fonts as the desktop has: three rows when there are enough below.
   int moved = 0;
-  WaitFor(std::chrono::seconds(3), [&] {
+  WaitFor(kDesktopPatience, [&] {
     const host::Image now = Shot(rows);
     for (int lines = kLinesPerNotch; lines > 0 && !moved; --lines)
       if (MovedUp(before, now, lines * row)) moved = lines;

@@ -9,6 +9,7 @@
 
 #include "host/testing/desktop_program.h"
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -46,15 +47,15 @@ TEST_F(RotatorOptionsDesktop, EveryClickOnUninstallSoonAfterOptionsShowsOpensThe
   for (int run = 0; run < kRuns; ++run) {
     RealInput("mousemove " + At(client.x + kOptionsX, client.y + kOptionsY) + " click 1");
     Spot options;
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] { return ShownWindow("Options", options); }))
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return ShownWindow("Options", options); }))
         << "Options did not show, run " << run;
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     RealInput("mousemove " + At(options.x + kUninstallX, options.y + kUninstallY) + " click 1");
-    if (!WaitFor(std::chrono::seconds(5), ConfirmationShown)) ++lost;
+    if (!WaitFor(kDesktopPatience, ConfirmationShown)) ++lost;
     RealInput("key n");  // "No"
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !ConfirmationShown(); })) << "run " << run;
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [] { return !ConfirmationShown(); })) << "run " << run;
     RealInput("mousemove " + At(options.x + kCancelX, options.y + kCancelY) + " click 1");
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return !ShownWindow("Options", options); }))
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return !ShownWindow("Options", options); }))
         << "Options stayed, run " << run;
   }
   EXPECT_EQ(lost, 0) << "clicks on \"Uninstall Logo\" that opened no confirmation, of " << kRuns;

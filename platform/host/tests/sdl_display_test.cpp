@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/display.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 #include "host/testing/x_screenshot.h"
 #include "host/testing/xvfb.h"
@@ -102,13 +103,12 @@ TEST(SdlDisplay, AFixedSizeWindowTakesItsSizeBack) {
     }
   };
   xtest::XId window = 0;
-  pump(std::chrono::seconds(5), [&] { return (window = xtest::FindByTitle("fixed size")) != 0; });
+  pump(kDesktopPatience, [&] { return (window = xtest::FindByTitle("fixed size")) != 0; });
   ASSERT_NE(window, 0u);
   pump(std::chrono::milliseconds(300), [] { return false; });
   xtest::ResizeFromOutside(window, 120, 99);
   int width = 0, height = 0;
-  pump(std::chrono::seconds(3),
-       [&] { return xtest::WindowSize(window, width, height) && width == 120 && height == 80; });
+  pump(kDesktopPatience, [&] { return xtest::WindowSize(window, width, height) && width == 120 && height == 80; });
   EXPECT_EQ(width, 120);
   EXPECT_EQ(height, 80);
   display->Close(id);

@@ -51,7 +51,7 @@ class LogOnTest : public MachineRootTest {
   }
   // Whether the started programs made `file` in the working folder; they are not waited for.
   bool Made(const std::string& file) {
-    return WaitFor(std::chrono::seconds(20), [&] { return std::filesystem::exists(root.DriveC() / "work" / file); });
+    return WaitFor(kDesktopPatience, [&] { return std::filesystem::exists(root.DriveC() / "work" / file); });
   }
 
   std::vector<int> started_;
@@ -95,8 +95,7 @@ TEST_F(LogOnTest, ABrokenShortcutIsNamedAndTheOthersStillStart) {
     EXPECT_EQ(result.Failures[0].rfind(UserStartUp() + "\\" + c.name + ": ", 0), 0u) << result.Failures[0];
     EXPECT_NE(result.Failures[0].find(c.said), std::string::npos) << result.Failures[0];
     EXPECT_EQ(result.Started.size(), 1u);
-    EXPECT_TRUE(
-        WaitFor(std::chrono::seconds(20), [&] { return std::filesystem::exists(fresh.DriveC() / "work/after"); }));
+    EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return std::filesystem::exists(fresh.DriveC() / "work/after"); }));
   }
   std::ofstream(root.DriveC() / "windows/Start Menu/Programs/StartUp/Garbled.lnk") << "not a shell link";
   const shell::LogOnResult garbled = LogOn();

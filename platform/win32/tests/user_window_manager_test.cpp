@@ -13,6 +13,7 @@
 
 #include "host/display.h"
 #include "host/testing/outside_tools.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 #include "host/testing/xvfb.h"
 #include "win32/user.h"
@@ -70,7 +71,7 @@ HWND Framed(const char* title, int x, int y, int width, int height, HWND owner =
 std::vector<xtest::XId> WaitManaged(const std::vector<std::string>& titles) {
   std::vector<xtest::XId> found(titles.size());
   auto managed = [](xtest::XId w) { return w && !xtest::Property(w, "_NET_WM_ALLOWED_ACTIONS").empty(); };
-  Pump(std::chrono::seconds(10), [&] {
+  Pump(kDesktopPatience, [&] {
     for (std::size_t i = 0; i < titles.size(); ++i) found[i] = xtest::FindByTitle(titles[i]);
     return std::all_of(found.begin(), found.end(), managed);
   });
@@ -113,7 +114,7 @@ std::string PopUpUnder(HWND control, xtest::XId topShown) {
                                WS_POPUP | WS_BORDER | WS_VISIBLE, at.x, at.y, 80, 60, control, nullptr, nullptr,
                                nullptr);
   xtest::XId x = 0;
-  Pump(std::chrono::seconds(5), [&] {
+  Pump(kDesktopPatience, [&] {
     if (!x) x = xtest::FindByTitle("pop-up");
     return x && Same(OnScreen(x), expectedOnScreen);
   });
@@ -148,7 +149,7 @@ std::string FollowAWindowTheUserMoves() {
             std::to_string(grabX + kDragX / 2) + " " + std::to_string(grabY + kDragY / 2) + " sleep 0.2 mousemove " +
             std::to_string(grabX + kDragX) + " " + std::to_string(grabY + kDragY) + " sleep 0.2 mouseup 1");
   POINT after{};
-  Pump(std::chrono::seconds(5), [&] {
+  Pump(kDesktopPatience, [&] {
     after = OnScreen(x);
     return !Same(after, before) && Same(after, ClientOnScreen(window));
   });
@@ -189,7 +190,7 @@ std::string ClickTheOwnerOfAModalWindow() {
   const int beeps = MessageBeepCount();
   const POINT onOwner = OnScreen(x[0]);
   RealInput("mousemove " + std::to_string(onOwner.x + 15) + " " + std::to_string(onOwner.y + 170) + " click 1");
-  Pump(std::chrono::seconds(3), [&] { return MessageBeepCount() > beeps; });
+  Pump(kDesktopPatience, [&] { return MessageBeepCount() > beeps; });
   Pump(std::chrono::milliseconds(500), [] { return false; });
   if (gPresses[owner] || gPresses[modal]) faults += "the click reached a window; ";
   if (MessageBeepCount() != beeps + 1) faults += "no beep; ";
@@ -215,7 +216,7 @@ std::string ClickAnInactiveWindow() {
   Pump(std::chrono::milliseconds(500), [] { return false; });
   const POINT inRight = OnScreen(x[1]);
   RealInput("mousemove " + std::to_string(inRight.x + 50) + " " + std::to_string(inRight.y + 50) + " click 1");
-  Pump(std::chrono::seconds(3), [&] { return gPresses[right] > 0 && GetActiveWindow() == right; });
+  Pump(kDesktopPatience, [&] { return gPresses[right] > 0 && GetActiveWindow() == right; });
   std::string faults;
   if (gPresses[right] != 1) faults += std::to_string(gPresses[right]) + " presses reached the window; ";
   if (GetActiveWindow() != right) faults += "the window was not activated; ";
@@ -237,7 +238,7 @@ std::string ActivateTwoWindowsAtOnce() {
       CreateWindowExA(0, wc.lpszClassName, "second", style, 260, 20, 200, 120, nullptr, nullptr, nullptr, nullptr);
   xtest::XId firstX = 0, secondX = 0;
   auto managed = [](xtest::XId w) { return w && !xtest::Property(w, "_NET_WM_ALLOWED_ACTIONS").empty(); };
-  Pump(std::chrono::seconds(10), [&] {
+  Pump(kDesktopPatience, [&] {
     firstX = xtest::FindByTitle("first");
     secondX = xtest::FindByTitle("second");
     return managed(firstX) && managed(secondX);
@@ -255,7 +256,7 @@ std::string ActivateTwoWindowsAtOnce() {
   // a while.
   auto lastChange = std::chrono::steady_clock::now();
   int seen = gActivations;
-  Pump(std::chrono::seconds(20), [&] {
+  Pump(kDesktopPatience, [&] {
     const auto now = std::chrono::steady_clock::now();
     if (gActivations != seen) {
       seen = gActivations;

@@ -10,6 +10,7 @@
 #include "host/testing/child_process.h"
 #include "host/testing/desktop_program.h"
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -37,23 +38,23 @@ TEST_F(CorvaneMenuDesktop, AClickOnAnotherProgramClosesTheMenuWithoutAChoice) {
   const std::string onTitle = At(client.x + kMainTitleX, client.y + kMainTitleY);
 
   RealInput("mousemove " + onTitle + " click 1");
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(5), MenuShown)) << "the menu did not open";
+  ASSERT_TRUE(WaitFor(kDesktopPatience, MenuShown)) << "the menu did not open";
   {
     xtest::OtherClientWindow other("Another program", client.x + kOtherX, client.y + kOtherY, kOtherSize, kOtherSize);
     xtest::XId window = 0;
     Spot at;
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
       window = xtest::FindByTitle("Another program");
       return window && xtest::Shown(window) && xtest::ScreenPosition(window, at.x, at.y);
     })) << "the other program's window did not show";
     RealInput("mousemove " + At(at.x + kOtherSize / 2, at.y + kOtherSize / 2) + " click 1");
-    EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !MenuShown(); })) << "the menu stayed open";
-    EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return other.Focused(); })) << "it has no keyboard";
+    EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !MenuShown(); })) << "the menu stayed open";
+    EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return other.Focused(); })) << "it has no keyboard";
     RealInput("key Up Return");  // the menu's last item, "Quit", had the menu kept the keyboard
   }
   EXPECT_FALSE(corvane.Ended(std::chrono::milliseconds(500))) << "a key typed elsewhere chose \"Quit\"";
   RealInput("mousemove " + onTitle + " click 1");
-  EXPECT_TRUE(WaitFor(std::chrono::seconds(5), MenuShown)) << "the first click on the menu bar was lost";
+  EXPECT_TRUE(WaitFor(kDesktopPatience, MenuShown)) << "the first click on the menu bar was lost";
   RealInput("key Escape");
 }
 

@@ -13,6 +13,7 @@
 #include "host/testing/child_process.h"
 #include "host/testing/desktop_program.h"
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(SwapModalDesktop, ClicksOnTheMainWindowReachNothingAndLeaveTheDialogInFro
 
   RealInput("mousemove " + At(client.x + kSwapX, client.y + kSwapY) + " click 1");
   xtest::XId dialog = 0;
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
     dialog = xtest::FindByTitle(kSwapTitle);
     return dialog && !xtest::Property(dialog, "_NET_WM_ALLOWED_ACTIONS").empty() &&
            DialogInFront(corvane.Window(), dialog).empty();
@@ -101,8 +102,7 @@ TEST_F(SwapModalDesktop, ClicksOnTheMainWindowReachNothingAndLeaveTheDialogInFro
   EXPECT_EQ(DialogInFront(corvane.Window(), dialog), "") << "after a click on the main window's title bar";
 
   RealInput("key Escape");
-  EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return !xtest::Shown(dialog); }))
-      << "Escape did not cancel the dialog";
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return !xtest::Shown(dialog); })) << "Escape did not cancel the dialog";
   EXPECT_FALSE(corvane.Ended(std::chrono::milliseconds(0)));
 }
 
