@@ -66,12 +66,10 @@ class ScopedXServer {
   ScopedXServer& operator=(const ScopedXServer&) = delete;
 
   bool Available() const { return available_; }
-  // Ends a server of its own at once, as the end of a session does. Not by SIGKILL: a killed Xvfb
-  // leaves its display's lock behind, and two Xvfbs of tests side by side that both find the stale
-  // lock can both take that display.
+  // Ends a server of its own at once, as a crash or the end of a session does.
   void Kill() {
     if (server_ <= 0) return;
-    Stop(server_, SIGTERM);
+    Stop(server_, SIGKILL);
     server_ = -1;
   }
 
