@@ -12,13 +12,8 @@
 
 namespace {
 
-ChildRun Run(const std::string& display, const std::vector<std::string>& argv, const std::filesystem::path& errorsFile,
-             double seconds) {
-  const auto start = std::chrono::steady_clock::now();
-  // Everything the child needs is made before the fork: only async-signal-safe calls after it.
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+// The test's environment without a desktop, or with only DISPLAY given.
+std::vector<std::string> EnvironmentFor(const std::string& display) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -27,6 +22,16 @@ ChildRun Run(const std::string& display, const std::vector<std::string>& argv, c
       environment.push_back(entry);
   }
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  return environment;
+}
+
+ChildRun Run(std::vector<std::string> environment, const std::vector<std::string>& argv,
+             const std::filesystem::path& errorsFile, double seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  // Everything the child needs is made before the fork: only async-signal-safe calls after it.
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -72,12 +77,27 @@ ChildRun Run(const std::string& display, const std::vector<std::string>& argv, c
 
 ChildRun RunWithoutDesktop(const std::vector<std::string>& argv, const std::filesystem::path& errorsFile,
                            double seconds) {
-  return Run({}, argv, errorsFile, seconds);
+  return Run(EnvironmentFor({}), argv, errorsFile, seconds);
 }
 
 ChildRun RunOnDisplay(const std::string& display, const std::vector<std::string>& argv,
                       const std::filesystem::path& errorsFile, double seconds) {
-  return Run(display, argv, errorsFile, seconds);
+  return Run(EnvironmentFor(display), argv, errorsFile, seconds);
+}
+
+ChildRun RunInEnvironment(const std::vector<std::string>& environment, const std::vector<std::string>& argv,
+                          const std::filesystem::path& errorsFile, double seconds) {
+  return Run(environment, argv, errorsFile, seconds);
+}
+
+bool ProgramRunning(const std::filesystem::path& program) {
+  std::error_code ec;
+  for (const auto& process : std::filesystem::directory_iterator("/proc", ec)) {
+    std::error_code gone;  // the process may end while it is looked at; an ended one has no program
+    if (std::filesystem::equivalent(std::filesystem::read_symlink(process.path() / "exe", gone), program, gone))
+      return true;
+  }
+  return false;
 }
 
 std::filesystem::path CopyProgramFolder(const std::filesystem::path& program, const std::filesystem::path& folder,

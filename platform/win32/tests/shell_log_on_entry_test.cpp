@@ -12,64 +12,14 @@
 #include "win32/machine.h"
 #include "win32/shell.h"
 #include "win32/startup_group.h"
+#include "win32/testing/desktop_entry.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
 
 constexpr char kProgram[] = "/opt/start logo/machine-folder";
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ExecValue(const std::string& entry) {
-  const std::size_t at = entry.find("\nExec=");
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + 6;
-  return entry.substr(start, entry.find('\n', start) - start);
-}
-
-// The Exec value read back as a session reads it: the string escapes undone, then the quoting,
-// then "%%" taken as a literal "%".
-std::vector<std::string> SessionArguments(const std::string& value) {
-  std::string line;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\\' || i + 1 == value.size()) {
-      line += value[i];
-      continue;
-    }
-    const char next = value[++i];
-    line += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next == 's' ? ' ' : next;
-  }
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false, quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"') quoted = false;
-      else if (c == '\\' && i + 1 < line.size())
-        word += line[++i];
-      else
-        word += c;
-    } else if (c == ' ') {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else if (c == '"') {
-      quoted = inWord = true;
-    } else if (c == '%' && i + 1 < line.size() && line[i + 1] == '%') {
-      word += line[++i];
-      inWord = true;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
+std::string ExecValue(const std::string& entry) { return EntryValue(entry, "Exec"); }
 
 TEST(LogOnEntry, TheExecLineGivesTheMachineFolderBackExactly) {
   const struct {
@@ -90,6 +40,19 @@ TEST(LogOnEntry, TheExecLineGivesTheMachineFolderBackExactly) {
     EXPECT_EQ(exec, c.exec);
     EXPECT_EQ(SessionArguments(exec), (std::vector<std::string>{kProgram, shell::kLogOnVerb, c.folder}));
   }
+}
+
+// The reading the tests compare with: a field code stands for nothing at a log-in.
+TEST(LogOnEntry, TheSessionsReadingOfAnExecValueDropsFieldCodes) {
+  const struct {
+    const char* exec;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {R"(prog %U "a b" 100%%)", {"prog", "a b", "100%"}},
+      {R"(prog x%fy %i %c %k)", {"prog", "xy"}},
+      {R"("/a\\\\b \\"c\\"")", {"/a\\b \"c\""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SessionArguments(c.exec), c.arguments) << c.exec;
 }
 
 TEST(LogOnEntry, EachMachineFolderHasAnEntryOfItsOwn) {
@@ -141,7 +104,7 @@ TEST_F(LogOnEntryFile, ComesWithTheFirstStartUpShortcutAndGoesWithTheLast) {
   Put(startUp + "\\Logo.lnk");
   ASSERT_TRUE(std::filesystem::exists(Entry()));
   EXPECT_EQ(Entry().parent_path(), root.Autostart());
-  const std::string entry = Read(Entry());
+  const std::string entry = EntryText(Entry());
   EXPECT_EQ(SessionArguments(ExecValue(entry)),
             (std::vector<std::string>{MACHINE_FOLDER_PROGRAM, shell::kLogOnVerb, machine::Root().string()}));
   Put(startUp + "\\Second.lnk");

@@ -18,6 +18,12 @@ ChildRun RunWithoutDesktop(const std::vector<std::string>& argv, const std::file
 // The same with DISPLAY set to `display` (":5"), as a user at that desktop starts it.
 ChildRun RunOnDisplay(const std::string& display, const std::vector<std::string>& argv,
                       const std::filesystem::path& errorsFile, double seconds);
+// The same with exactly `environment` ("NAME=value" each), as a desktop session starts it.
+ChildRun RunInEnvironment(const std::vector<std::string>& environment, const std::vector<std::string>& argv,
+                          const std::filesystem::path& errorsFile, double seconds);
+// Whether some process runs `program` now, a child of the test's or not: the programs that a
+// started program starts in turn outlive it.
+bool ProgramRunning(const std::filesystem::path& program);
 
 // Copies the files beside `program` (not the folders) into `folder`, all but `except`, and returns
 // the path of the program's copy: a program that finds its files beside itself, run from a copy.
