@@ -85,6 +85,43 @@ TEST_F(UserInput, TransparentHitTestPassesToTheWindowBeneath) {
   }
 }
 
+// A hint shown under the pointer gets the desktop's press on its own surface: the press goes to
+// the window beneath, as a click through the hint would.
+TEST_F(UserInput, APressOnAWindowThatLetsTheMouseThroughReachesTheWindowBeneath) {
+  HWND beneath = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  HWND hint = Top(50, 50, 80, 20, WS_POPUP | WS_VISIBLE);
+  PumpMessages();
+  const host::SurfaceId surface = DisplaySurfaceOf(hint);
+  ASSERT_NE(surface, 0u);
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent ? "HTTRANSPARENT" : "HTCLIENT");
+    answer = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT& r) {
+      r = HTTRANSPARENT;
+      return transparent && w == hint && m == WM_NCHITTEST;
+    };
+    log.clear();
+    for (bool down : {true, false}) {
+      host::InputEvent e;
+      e.kind = down ? host::InputEvent::Kind::MouseDown : host::InputEvent::Kind::MouseUp;
+      e.button = host::InputEvent::Left;
+      e.surface = surface;
+      e.x = 10;  // in the hint's own surface
+      e.y = 5;
+      host::TheDisplay().Inject(e);
+    }
+    PumpMessages();
+    HWND expected = transparent ? beneath : hint;
+    std::vector<Logged> presses;
+    for (const Logged& l : log)
+      if (l.window == expected && l.message == WM_LBUTTONDOWN) presses.push_back(l);
+    ASSERT_EQ(presses.size(), 1u);
+    const POINT at = transparent ? POINT{60, 55} : POINT{10, 5};  // in the client area of each
+    EXPECT_EQ(GET_X_LPARAM(presses[0].lParam), at.x);
+    EXPECT_EQ(GET_Y_LPARAM(presses[0].lParam), at.y);
+    EXPECT_TRUE(Messages(expected == hint ? beneath : hint, {WM_LBUTTONDOWN}).empty());
+  }
+}
+
 TEST_F(UserInput, DoubleClicksOnlyForClassesThatAskForThem) {
   struct Case {
     const char* name;

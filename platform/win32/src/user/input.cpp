@@ -193,11 +193,20 @@ void RouteWheel(const host::InputEvent& e, POINT pt) {
 }
 
 // The capturing window, else the window under the point (within a native window's own tree).
+bool LetsMouseThrough(HWND top, POINT pt) {
+  WindowPtr t = Find(top);
+  return t && t->Visible() && Contains(ScreenRect(*t), pt) &&
+         SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT;
+}
+
 HWND MouseTarget(HWND surfaceTop, POINT pt, LRESULT* hit) {
   HWND target = State().capture;
   if (!target && surfaceTop) {
     bool blocked = false;
     target = HitWindow(surfaceTop, pt, hit, true, &blocked);
+    // A window that lets the mouse through (a hint shown under the pointer) hands the press to
+    // what lies beneath it, as the desktop would have, had it known.
+    if (!target && !blocked && LetsMouseThrough(surfaceTop, pt)) target = WindowAt(pt, hit, true);
   } else if (!target) {
     target = WindowAt(pt, hit, true);
   }
