@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/testing/resource_use.h"
+#include "host/testing/time_limits.h"
 #include "imaging/velmora_io.h"
 #include "test_pictures.h"
 #include "win32/testing/machine_root.h"
@@ -101,8 +102,8 @@ TEST_P(CostlyMetafiles, AreDrawnOrRefusedAtAFewTimesTheCostOfAnOrdinaryPage) {
   if (c.drawn) EXPECT_EQ(use.Outcome.rfind("drawn ", 0), 0u) << use.Outcome;
   else
     EXPECT_EQ(use.Outcome, kRefused);
-  EXPECT_LT(use.Seconds, kTimesTheControl * control.Seconds);
-  EXPECT_LT(use.PeakMiB, 256.0);
+  EXPECT_LT(use.Seconds, kBuildSkew * kTimesTheControl * control.Seconds);
+  EXPECT_LT(use.PeakMiB, kBuildSkew * 256.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWorkload, CostlyMetafiles, testing::ValuesIn(CostlyCases()),

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr double kWindowPatience = 60;  // a busy machine may take long to bring a program up
+// How many times what the machine adds to a waiting process's end the program may add to its own.
+constexpr double kControlTimes = 10;
 // Processor time that ending takes: a line on standard error and _exit, far below what a loop
 // polling the dead connection spends in the time the program is given to end.
 constexpr double kProcessorSecondsToEnd = 0.2;
@@ -79,6 +81,23 @@ bool Settle(pid_t process, std::chrono::milliseconds patience) {
   });
 }
 
+// A process that ends as soon as the pipe it reads from closes; the pipe's writing end is returned.
+pid_t Waiter(int& writeEnd) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[1]);
+    char byte = 0;
+    while (::read(pipeEnds[0], &byte, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(pipeEnds[0]);
+  writeEnd = pipeEnds[1];
+  return child;
+}
+
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 pid_t Start(const std::vector<std::string>& argv, const std::filesystem::path& folder,
@@ -133,12 +152,23 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   Settle(child, std::chrono::milliseconds(static_cast<long>(kWindowPatience * 1000)));
   const Snapshot before = Take(machine);
   const double cpuBefore = CpuSecondsOf(child);
+  int controlPipe = -1;
+  const pid_t control = Waiter(controlPipe);
   const auto lost = std::chrono::steady_clock::now();
   server.Kill();
+  ::close(controlPipe);
   rusage usage{};
-  run.ended = WaitFor(std::chrono::milliseconds(static_cast<long>(patience * 1000)),
-                      [&] { return ::wait4(child, &status, WNOHANG, &usage) == child; });
-  run.secondsToEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count();
+  bool controlEnded = false;
+  run.ended = WaitFor(std::chrono::milliseconds(static_cast<long>(patience * 1000)), [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (!controlEnded && (controlEnded = ::waitpid(control, nullptr, WNOHANG) == control))
+      run.controlSecondsToEnd = std::chrono::duration<double>(now - lost).count();
+    if (::wait4(child, &status, WNOHANG, &usage) != child) return false;
+    run.secondsToEnd = std::chrono::duration<double>(now - lost).count();
+    return true;
+  });
+  if (!controlEnded) ::waitpid(control, nullptr, 0);
+  if (!run.ended) run.secondsToEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count();
   if (!run.ended) {
     run.cpuSecondsAfter = CpuSecondsOf(child) - cpuBefore;
     ::kill(child, SIGKILL);
@@ -150,8 +180,11 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   run.errors = Contents(errors);
   std::filesystem::remove(errors);
   run.changedFiles = Changes(before, Take(machine));
-  std::printf("%s %s %.3f s after its X server was killed, having spent %.3f s of processor time since\n",
-              argv[0].c_str(), run.ended ? "ended" : "was stopped", run.secondsToEnd, run.cpuSecondsAfter);
+  std::printf(
+      "%s %s %.3f s after its X server was killed (a waiting process %.3f s), having spent %.3f s of "
+      "processor time since\n",
+      argv[0].c_str(), run.ended ? "ended" : "was stopped", run.secondsToEnd, run.controlSecondsToEnd,
+      run.cpuSecondsAfter);
   return run;
 }
 
@@ -161,8 +194,9 @@ std::string LossFaults(const LostDesktopRun& run, const std::string& program, do
   if (!run.ended)
     faults += "still running " + std::to_string(run.secondsToEnd) + " s after the loss, having spent " +
               std::to_string(run.cpuSecondsAfter) + " s of processor time; ";
-  else if (run.secondsToEnd > seconds)
-    faults += "ended " + std::to_string(run.secondsToEnd) + " s after the loss; ";
+  else if (run.secondsToEnd > seconds + kControlTimes * run.controlSecondsToEnd)
+    faults += "ended " + std::to_string(run.secondsToEnd) + " s after the loss, a waiting process of the test's " +
+              std::to_string(run.controlSecondsToEnd) + " s after it; ";
   if (run.ended && run.cpuSecondsAfter > BuildSeconds(kProcessorSecondsToEnd))
     faults += "spent " + std::to_string(run.cpuSecondsAfter) + " s of processor time after the loss; ";
   if (run.ended && run.status != host::kDesktopLostStatus) faults += "exit status " + std::to_string(run.status) + "; ";

@@ -10,6 +10,9 @@ struct LostDesktopRun {
   bool shown = false;  // its window came up before the server ended
   bool ended = false;  // it ended by itself after the server did
   double secondsToEnd = 0;  // from the kill of the server to the program's end
+  // From the kill of the server to the end of a process of the test's that waited on a closed pipe:
+  // what the machine, busy or not, adds to any program's end.
+  double controlSecondsToEnd = 0;
   double cpuSecondsAfter = 0;  // processor time it spent after the server ended
   int status = -1;  // its exit status; -2 when a signal ended it
   std::string errors;  // its standard error
@@ -26,6 +29,7 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
                                    double patience);
 
 // What is wrong with how `program` took the loss, "" when nothing: it is to end within `seconds`
-// of it with kDesktopLostStatus and one line on standard error that says so, spending next to no
-// processor time, and to leave the machine folder's files as they were.
+// of it (and what a busy machine adds, measured by the waiting process) with kDesktopLostStatus and one line on
+// standard error that says so, spending next to no processor time, and to leave the machine folder's files as they
+// were.
 std::string LossFaults(const LostDesktopRun& run, const std::string& program, double seconds);

@@ -6,8 +6,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr double kBuildSlowdown = 10;  // AddressSanitizer and UndefinedBehaviorSanitizer at -O0
+// How far the instrumentation tilts one piece of work's cost against another's, and how much more
+// memory it holds (freed blocks wait in quarantine).
+inline constexpr double kBuildSkew = 2;
 #else
 inline constexpr double kBuildSlowdown = 1;
+inline constexpr double kBuildSkew = 1;
 #endif
 
 // The limit in this build for work that an optimised build does within `seconds`.
