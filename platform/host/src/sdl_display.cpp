@@ -383,6 +383,10 @@ std::unique_ptr<Display> MakeSdlDisplay() {
   // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into a quit
   // event that no window asks for, and a kill or the end of the session would go unheard.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The software renderer draws into the window's surface; SDL would back that surface with a GL
+  // texture, whose start (a software GL driver compiling its shaders where there is no GPU) costs
+  // most of a window's first second and shows the same pixels.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto display = std::make_unique<SdlDisplay>();
   if (!display->Started()) return nullptr;
   return display;
