@@ -83,10 +83,11 @@ class TarnquillHelpDesktop : public DesktopTest {
   void SetUp() override {
     DesktopTest::SetUp();
     if (IsSkipped()) return;
-    const std::vector<xtest::XId> screen = xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
-    ASSERT_EQ(screen.size(), 2u);
+    // The window manager publishes the screen's size and the work area once it has started.
     ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
-      return WorkArea(area_) && area_.top >= kTopPanel && area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
+      const std::vector<xtest::XId> screen = xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
+      return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
+             area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
     })) << "the window manager did not take the panels off the work area";
   }
 
