@@ -23,7 +23,6 @@ constexpr char kDialogProp[] = "TPGOpenDialog";
 constexpr unsigned kSettleMs = 150;  // rapid selection changes start no work for each file
 constexpr UINT kStartPreview = WM_USER + 3;
 constexpr int kPathBuffer = 256;
-constexpr int kInfoFontHeight = 8;
 // Progress is posted at most once per interval, or when the percent crosses a band; the step
 // and its sub-step share wParam.
 constexpr DWORD kProgressIntervalMs = 100;
@@ -438,22 +437,22 @@ std::vector<std::string> TPGOpenDialog::InfoLines() const {
   return lines;
 }
 
+// The lines are labels on the dialog's face in the dialog's own font: in the small font they were
+// once asked in, letters dropped out.
 void TPGOpenDialog::PaintInfo(HDC DC) {
   if (!showInfo_ || !infoValid_) return;
   const std::vector<std::string> lines = InfoLines();
-  LOGFONTA lf{};
-  lf.lfHeight = kInfoFontHeight;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "MS Sans Serif");
-  HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old = SelectObject(DC, font);
   RECT client{};
   GetClientRect(infoWnd_, &client);
+  HBRUSH face = CreateSolidBrush(ColorToRGB(clBtnFace));
+  FillRect(DC, &client, face);
+  DeleteObject(face);
+  HGDIOBJ old = SelectObject(DC, reinterpret_cast<HGDIOBJ>(SendMessageA(fileDlgWnd_, WM_GETFONT, 0, 0)));
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, ColorToRGB(clBtnText));
   const int n = static_cast<int>(lines.size());
   for (int k = 0; k < n; ++k)
     TextOutA(DC, 0, k * client.bottom / n, lines[static_cast<std::size_t>(k)].c_str(),
              static_cast<int>(lines[static_cast<std::size_t>(k)].size()));
   SelectObject(DC, old);
-  DeleteObject(font);
 }

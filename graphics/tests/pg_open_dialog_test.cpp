@@ -15,10 +15,12 @@
 #include "win32/testing/dialogs.h"
 #include "win32/testing/driven_clock.h"
 #include "win32/testing/machine_root.h"
+#include "win32/testing/windows.h"
 
 namespace {
 
 constexpr unsigned kPastTheSettle = 250;  // the dialog lets a selection settle for less than this
+constexpr int kInkBearing = 3;  // the blank a line's first and last letters may have beside their ink
 
 bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -182,6 +184,51 @@ TEST_F(PreviewDialog, ASelectionShowsItsInformationAndAfterTheSettleItsPreview) 
   EXPECT_FALSE(noteHasPreview);
   EXPECT_EQ(selections, 8);
   EXPECT_EQ(dialog_->PreviewWnd(), nullptr);  // cleared with the showing
+}
+
+// Each line is a label on the dialog's face in the dialog's font, its text whole: its ink spans
+// the line's width in that font.
+TEST_F(PreviewDialog, TheInformationLinesAreLabelsOnTheFaceInTheDialogsFont) {
+  std::vector<std::string> lines;
+  std::vector<SIZE> extents;
+  host::Image panel;
+  SetCommonDialogScript([&](HWND dialog) {
+    ClickFileListItem(dialog, "gray.bmp");
+    PumpUntil([&] { return !dialog_->InfoLines().empty() && dialog_->PreviewGraphic(); });
+    PumpMessages();
+    lines = dialog_->InfoLines();
+    panel = CaptureClient(dialog_->InfoWnd());
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    for (const std::string& line : lines) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+      extents.push_back(size);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(dialog_->Execute());
+  ASSERT_FALSE(lines.empty());
+  ASSERT_GT(panel.height, 0);
+  const std::uint32_t face = static_cast<std::uint32_t>(ColorToRGB(clBtnFace));
+  const std::uint32_t faceShown = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+  const int n = static_cast<int>(lines.size());
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(lines[static_cast<std::size_t>(k)]);
+    int left = panel.width, right = -1;
+    for (int y = k * panel.height / n; y < (k + 1) * panel.height / n; ++y)
+      for (int x = 0; x < panel.width; ++x)
+        if (panel.At(x, y) != faceShown) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    const LONG width = extents[static_cast<std::size_t>(k)].cx;
+    EXPECT_LT(width, panel.width) << "the line does not fit";
+    EXPECT_GE(right - left + 1, width - kInkBearing);
+    EXPECT_LE(right + 1, width);
+  }
 }
 
 TEST_F(PreviewDialog, ASelectionChangedWhileTheSettledStartWaitsSettlesAgain) {

@@ -99,7 +99,7 @@ void WrapAt(TLabel* label, int top, int width, const std::string& text) {
 }
 
 // Lays the topic out: the title and the text wrapped at the pane's width, the pane as tall as the
-// text up to what the screen holds (the rest scrolls), the button under it.
+// text up to what the work area holds (the rest scrolls), the button under it.
 void ShowTopic(TForm* form, const THelpTopic& topic, const std::string& appTitle) {
   form->SetCaption(appTitle + " Help");
   auto* pane = static_cast<TScrollBox*>(form->FindComponent(kPaneName));
@@ -113,7 +113,9 @@ void ShowTopic(TForm* form, const THelpTopic& topic, const std::string& appTitle
   WrapAt(text, title->Top() + title->Height() + kPadding, wrap, topic.Text);
   const int content = text->Top() + text->Height() + kPadding;
   const int frame = form->Height() - form->ClientHeight();
-  const int room = Screen->Height() - frame - 3 * kMargin - kButtonHeight;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int room = work.bottom - work.top - frame - 3 * kMargin - kButtonHeight;
   const int paneHeight = std::min(content + edges, std::max(room, kButtonHeight));
   pane->SetBounds(kMargin, kMargin, kPaneWidth, paneHeight);
   pane->VertScrollBar()->SetRange(content);
@@ -122,8 +124,9 @@ void ShowTopic(TForm* form, const THelpTopic& topic, const std::string& appTitle
   close->SetBounds(clientWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(buttonTop + kButtonHeight + kMargin);
-  form->SetLeft(std::max(0, (Screen->Width() - form->Width()) / 2));
-  form->SetTop(std::max(0, (Screen->Height() - form->Height()) / 2));
+  const POINT at = CentredOnWorkArea(form->Width(), form->Height());
+  form->SetLeft(at.x);
+  form->SetTop(at.y);
   form->Show();
   form->BringToFront();
 }

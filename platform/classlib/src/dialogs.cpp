@@ -67,8 +67,9 @@ UINT ButtonsOf(TMsgDlgButtons buttons) {
 TModalResult ShowMessageForm(const TDialogRequest& request) {
   std::unique_ptr<TForm> form(CreateMessageDialog(request.Text, request.DlgType, request.Buttons));
   form->SetHelpContext(request.HelpCtx);
-  form->SetLeft(request.X >= 0 ? request.X : (Screen->Width() - form->Width()) / 2);
-  form->SetTop(request.Y >= 0 ? request.Y : (Screen->Height() - form->Height()) / 2);
+  const POINT centre = CentredOnWorkArea(form->Width(), form->Height());
+  form->SetLeft(request.X >= 0 ? request.X : centre.x);
+  form->SetTop(request.Y >= 0 ? request.Y : centre.y);
   return form->ShowModal();
 }
 

@@ -152,6 +152,29 @@ class SdlDisplay final : public Display {
     height = mode.h;
     return true;
   }
+  bool WorkArea(int& x, int& y, int& width, int& height) override {
+    SDL_Rect area;
+    if (!started_ || SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return false;
+    x = area.x;
+    y = area.y;
+    width = area.w;
+    height = area.h;
+    return true;
+  }
+  // Asked of the window manager once (on the thread of the windows); one that does not answer is
+  // read from a window it framed.
+  Insets DesktopFrame() override {
+    if (!OnThread()) return {};
+    if (!frameAsked_) {
+      frameAsked_ = true;
+      frameKnown_ = AskFrameExtents(frame_);
+    }
+    if (frameKnown_) return frame_;
+    Insets shown;
+    for (const auto& [id, w] : windows_)
+      if (!w.desc.borderless && FrameExtentsOf(w.window, shown)) return shown;
+    return {};
+  }
 
   void Present(SurfaceId id, int width, int height, const std::uint32_t* pixels, int stride) override {
     NativeWindow* w = Find(id);
@@ -341,6 +364,8 @@ class SdlDisplay final : public Display {
   std::map<SurfaceId, NativeWindow> windows_;
   SDL_Cursor* cursor_ = nullptr;
   PointerShape pointer_;
+  bool frameAsked_ = false, frameKnown_ = false;
+  Insets frame_;
   std::mutex injectedMutex_;
   std::vector<InputEvent> injected_;
 };
@@ -358,6 +383,10 @@ std::unique_ptr<Display> MakeSdlDisplay() {
   // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into a quit
   // event that no window asks for, and a kill or the end of the session would go unheard.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The software renderer draws into the window's surface; SDL would back that surface with a GL
+  // texture, whose start (a software GL driver compiling its shaders where there is no GPU) costs
+  // most of a window's first second and shows the same pixels.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto display = std::make_unique<SdlDisplay>();
   if (!display->Started()) return nullptr;
   return display;

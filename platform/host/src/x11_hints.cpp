@@ -6,11 +6,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include <algorithm>
+#include <chrono>
 
 namespace host {
 namespace {
@@ -32,6 +34,57 @@ XWindow XWindowOf(SDL_Window* window) {
 constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
 constexpr long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16, kMwmDecorMinimize = 32;
+
+// A window manager that answers a frame request does so within milliseconds.
+constexpr std::chrono::milliseconds kFramePatience{500};
+
+// Whether the window manager lists the hint among those it supports.
+bool Supports(::Display* display, const char* hint) {
+  const Atom wanted = XInternAtom(display, hint, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                         ~0L >> 1, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, wanted) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// _NET_FRAME_EXTENTS: left, right, top, bottom.
+bool ReadFrameExtents(::Display* display, ::Window window, Insets& frame) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                                       XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+                    type == XA_CARDINAL && format == 32 && count == 4;
+  if (read) {
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = Insets{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
+  }
+  if (data) XFree(data);
+  return read;
+}
+
+// Waits until a property of the window changes or the patience runs out.
+bool AwaitPropertyChange(::Display* display, ::Window window, std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(display, window, PropertyNotify, &event)) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(left.count()));
+  }
+}
 
 int EndProgram(::Display* display) {
   std::fprintf(stderr, "%s: the desktop at DISPLAY=%s was lost; the program ends.\n", program_invocation_short_name,
@@ -105,6 +158,34 @@ bool PlaceWhereAsked(SDL_Window* window, int left, int top, int width, int heigh
   XMoveResizeWindow(x.display, x.window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(x.display);
   return true;
+}
+
+bool AskFrameExtents(Insets& frame) {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  bool answered = false;
+  if (Supports(display, "_NET_REQUEST_FRAME_EXTENTS")) {
+    const ::Window root = DefaultRootWindow(display);
+    const ::Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, probe, PropertyChangeMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    AwaitPropertyChange(display, probe, kFramePatience);
+    answered = ReadFrameExtents(display, probe, frame);
+    XDestroyWindow(display, probe);
+  }
+  XCloseDisplay(display);
+  return answered;
+}
+
+bool FrameExtentsOf(SDL_Window* window, Insets& frame) {
+  const XWindow x = XWindowOf(window);
+  return x.display && ReadFrameExtents(x.display, x.window, frame);
 }
 
 bool RingBell(SDL_Window* window) {

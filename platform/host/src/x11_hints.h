@@ -28,6 +28,13 @@ bool RingBell(SDL_Window* window);
 // Whether the X keyboard focus is on one of the windows (or inside one); true when they are no X
 // windows, as nothing can tell otherwise there.
 bool KeyboardFocusAmong(const std::vector<SDL_Window*>& windows);
+// The frame the window manager gives a framed window, asked of it for a window that is never
+// shown (_NET_REQUEST_FRAME_EXTENTS); false when there is no X display, no window manager that
+// answers such a request, or no answer in a moment.
+bool AskFrameExtents(Insets& frame);
+// The frame the window manager put around a window it has taken (_NET_FRAME_EXTENTS); false
+// when it gave none or the window is no X window.
+bool FrameExtentsOf(SDL_Window* window, Insets& frame);
 // From now on a lost X connection (the server ended, the user logged out) ends the process at
 // once with kDesktopLostStatus and one line on standard error. Xlib's own handler calls exit(),
 // whose destructors then wait on the dead connection for ever.

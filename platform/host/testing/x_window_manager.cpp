@@ -225,4 +225,38 @@ bool OtherClientWindow::Focused() const {
   return focus == window_;
 }
 
+// _NET_WM_STRUT_PARTIAL: the strip kept at each edge (left, right, top, bottom), then where along its
+// edge each strip starts and ends; the older _NET_WM_STRUT is its first four items.
+constexpr int kStrutItems = 12, kOldStrutItems = 4;
+constexpr int kTopStrut = 2, kBottomStrut = 3, kTopEndX = 9, kBottomEndX = 11;
+
+Panel::Panel(Edge edge, int thickness) {
+  ::Display* d = XOpenDisplay(nullptr);
+  display_ = d;
+  if (!d) return;
+  const int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
+  const int top = edge == Edge::Top ? 0 : height - thickness;
+  window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, top, static_cast<unsigned>(width),
+                                static_cast<unsigned>(thickness), 0, 0, BlackPixel(d, DefaultScreen(d)));
+  Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dock), 1);
+  long strut[kStrutItems] = {};
+  strut[edge == Edge::Top ? kTopStrut : kBottomStrut] = thickness;
+  strut[edge == Edge::Top ? kTopEndX : kBottomEndX] = width - 1;
+  XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(strut), kStrutItems);
+  XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(strut), kOldStrutItems);
+  XMapRaised(d, window_);
+  XSync(d, False);
+}
+
+Panel::~Panel() {
+  auto* d = static_cast<::Display*>(display_);
+  if (!d) return;
+  if (window_) XDestroyWindow(d, window_);
+  XCloseDisplay(d);
+}
+
 }  // namespace xtest

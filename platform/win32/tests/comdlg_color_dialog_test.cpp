@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kButtonTextMargin = 6;  // clear of a push button's 3D edges and its focus rectangle
+
 class ColorDialogTest : public UserTest {
  protected:
   ColorDialogTest() {
@@ -52,6 +54,47 @@ TEST_F(ColorDialogTest, OkAnswersTheClickedSwatch) {
     ASSERT_TRUE(ChooseColorA(&cc_));
     EXPECT_EQ(swatches, 64);
     EXPECT_EQ(cc_.rgbResult, c.expected);
+  }
+}
+
+// With the panel open, each push button shows its text whole, a margin clear of its edges on each
+// side, and the dialog shows the whole button.
+TEST_F(ColorDialogTest, EachButtonIsWideEnoughForItsText) {
+  struct Fit {
+    int id;
+    LONG room, text;
+    RECT button, client;
+  };
+  std::vector<Fit> fits;
+  SetCommonDialogScript([&](HWND dialog) {
+    Press(dialog, COLOR_MIX);  // the panel with "Add to Custom Colors" opens
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    for (int id : {COLOR_MIX, COLOR_ADD, IDOK, IDCANCEL}) {
+      HWND button = GetDlgItem(dialog, id);
+      char text[64] = {};
+      GetWindowTextA(button, text, sizeof text);
+      std::string shown = text;
+      std::erase(shown, '&');
+      SIZE size{};
+      GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+      Fit f{id, 0, size.cx, {}, {}};
+      GetClientRect(button, &f.button);
+      f.room = f.button.right;
+      MapWindowPoints(button, dialog, reinterpret_cast<POINT*>(&f.button), 2);
+      GetClientRect(dialog, &f.client);
+      fits.push_back(f);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(ChooseColorA(&cc_));
+  ASSERT_EQ(fits.size(), 4u);
+  for (const Fit& f : fits) {
+    SCOPED_TRACE(f.id);
+    EXPECT_GE(f.room, f.text + 2 * kButtonTextMargin);
+    EXPECT_LE(f.button.right, f.client.right);
   }
 }
 

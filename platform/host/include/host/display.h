@@ -30,6 +30,11 @@ struct Image {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// How far a frame reaches out from the pixels it lies around, on each side.
+struct Insets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The pointer as last set: a stock shape, drawn from `image` when that is not empty.
 struct PointerShape {
   int stock = pointer::kArrow;
@@ -121,6 +126,18 @@ class Display {
     (void)height;
     return false;
   }
+  // The part of the desktop that windows may cover: less the strips its panels and docks keep;
+  // false when there is no desktop.
+  virtual bool WorkArea(int& x, int& y, int& width, int& height) {
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+    return false;
+  }
+  // What the window manager puts around the pixels of a framed surface (borders, title bar);
+  // none without a window manager.
+  virtual Insets DesktopFrame() { return {}; }
 
  protected:
   void Wake() const {

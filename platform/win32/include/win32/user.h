@@ -645,13 +645,17 @@ int GetSystemMetrics(int index);
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
-// SPI_GETWORKAREA (the whole screen: there is no task bar) and SPI_GETWHEELSCROLLLINES (3, into a
-// UINT). FALSE for the rest.
+// SPI_GETWORKAREA (the desktop's work area, off its panels, less what the window manager's frame
+// around a captioned window takes beyond the window's own border and caption; the whole screen
+// without them) and SPI_GETWHEELSCROLLLINES (3, into a UINT). FALSE for the rest.
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID paramData, UINT winIni);
 // The whole notches of a WM_MOUSEWHEEL's turn (positive away from the user), and the lines it
 // scrolls a list down by: SPI_GETWHEELSCROLLLINES a notch, negative when the wheel turns away from
 // the user.
 int WheelNotches(WPARAM wheelWParam);
+// Where a top-level window of this size goes, centred on the work area (SPI_GETWORKAREA); one
+// larger than the work area starts at its left or top edge.
+POINT CentredOnWorkArea(int width, int height);
 int WheelScrollLines(WPARAM wheelWParam);
 
 constexpr UINT MB_OK = 0x00000000;

@@ -37,12 +37,18 @@ struct ColorDialog {
 constexpr int kPanelControls[] = {COLOR_RED,       COLOR_GREEN,       COLOR_BLUE,      COLOR_ADD,
                                   COLOR_RED + 100, COLOR_GREEN + 100, COLOR_BLUE + 100};
 
-// The template is wide enough for the panel; its right part (from x 148) is cut off while shut.
+// The template, in dialog units: wide enough for the panel, whose part (from kPanelLeft) is cut off
+// while it is shut; "Add to Custom Colors" as wide as its text needs, the edits above it ending
+// where it ends.
+constexpr short kDialogWidth = 240, kDialogHeight = 180, kPanelLeft = 148;
+constexpr short kAddLeft = 152, kAddWidth = 84, kEditLeft = 184;
+
+// The panel is shown or shut with the window widened or cut back.
 void ShowPanel(ColorDialog& d, HWND dialog, bool open) {
   for (int id : kPanelControls) ShowWindow(GetDlgItem(dialog, id), open ? SW_SHOW : SW_HIDE);
   if (open) EnableWindow(GetDlgItem(dialog, COLOR_MIX), FALSE);
   if (open != d.narrowed) return;
-  RECT panel{148, 0, 232, 0};
+  RECT panel{kPanelLeft, 0, kDialogWidth, 0};
   MapDialogRect(dialog, &panel);
   RECT frame{};
   GetWindowRect(dialog, &frame);
@@ -159,7 +165,8 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
   ColorDialog d;
   d.cc = cc;
   d.selected = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : RGB(0, 0, 0);
-  TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_3DLOOK, 232, 180, "Color");
+  TemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_3DLOOK, kDialogWidth,
+                   kDialogHeight, "Color");
   t.Item(kStatic, -1, SS_LEFT, 4, 4, 140, 8, "&Basic colors:");
   for (int i = 0; i < 48; ++i)
     t.Item(kButton, COLOR_SWATCH1 + i, BS_OWNERDRAW | WS_TABSTOP, static_cast<short>(4 + (i % 8) * 18),
@@ -173,9 +180,9 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
   for (int i = 0; i < 3; ++i) {
     const short y = static_cast<short>(14 + i * 16);
     t.Item(kStatic, COLOR_RED + 100 + i, SS_LEFT, 152, static_cast<short>(y + 2), 30, 8, partLabels[i]);
-    t.Item(kEdit, COLOR_RED + i, ES_AUTOHSCROLL | WS_TABSTOP, 184, y, 40, 12);
+    t.Item(kEdit, COLOR_RED + i, ES_AUTOHSCROLL | WS_TABSTOP, kEditLeft, y, kAddLeft + kAddWidth - kEditLeft, 12);
   }
-  t.Item(kButton, COLOR_ADD, BS_PUSHBUTTON | WS_TABSTOP, 152, 64, 72, 14, "&Add to Custom Colors");
+  t.Item(kButton, COLOR_ADD, BS_PUSHBUTTON | WS_TABSTOP, kAddLeft, 64, kAddWidth, 14, "&Add to Custom Colors");
   t.Item(kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 160, 44, 14, "OK");
   t.Item(kButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 52, 160, 44, 14, "Cancel");
   const INT_PTR result =

@@ -91,7 +91,7 @@ HWND CreateFrame(HINSTANCE instance, const DialogTemplate& t, const DialogState&
   POINT at{place.left, place.top};
   if (!(style & WS_CHILD)) {
     if (style & DS_CENTER) {
-      at = {(GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2};
+      at = CentredOnWorkArea(w, h);
     } else if (parent && !(style & DS_ABSALIGN)) {
       ClientToScreen(parent, &at);
     }

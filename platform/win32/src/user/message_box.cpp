@@ -253,15 +253,15 @@ SIZE LayOut(Box& box, const RECT& measure, int captionWidth) {
   return SIZE{clientW, clientH};
 }
 
-// The box's window, centred on the screen, on top of all when the type asks.
+// The box's window, centred on the work area, on top of all when the type asks.
 HWND CreateBox(HWND owner, LPCSTR caption, UINT type, SIZE client) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  return CreateWindowExA(exStyle, BoxClass(), caption, style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                         (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr, nullptr, nullptr);
+  const POINT at = CentredOnWorkArea(w, h);
+  return CreateWindowExA(exStyle, BoxClass(), caption, style, at.x, at.y, w, h, owner, nullptr, nullptr, nullptr);
 }
 
 // Dispatches messages until the box is answered or gone; false when the loop met WM_QUIT, whose

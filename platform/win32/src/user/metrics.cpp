@@ -1,13 +1,36 @@
 // System metrics and parameters: the classic Windows 95 values on the GDI's screen.
+#include <algorithm>
 #include <atomic>
 
 #include "gdi/screen.h"
 #include "host/display.h"
 #include "win32/messages.h"
 #include "win32/user.h"
+#include "window.h"
 
 namespace {
 constexpr UINT kWheelScrollLines = 3;  // Windows' own setting until the user changes it
+// The desktop's work area within the screen, less on each side what the window manager's frame
+// around a captioned window takes beyond the border and caption that the window's rectangle holds
+// (the desktop draws its frame in their place): a captioned window inside it shows whole, frame
+// included, off the desktop's panels. The whole screen without a desktop or window manager.
+RECT WorkArea() {
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  host::Display& display = host::TheDisplay();
+  int x = 0, y = 0, width = 0, height = 0;
+  if (display.WorkArea(x, y, width, height)) {
+    const RECT inside{std::max<LONG>(work.left, x), std::max<LONG>(work.top, y), std::min<LONG>(work.right, x + width),
+                      std::min<LONG>(work.bottom, y + height)};
+    if (inside.left < inside.right && inside.top < inside.bottom) work = inside;
+  }
+  const host::Insets frame = display.DesktopFrame();
+  const RECT own = user::NonClientInsets(WS_CAPTION, 0);
+  RECT framed{work.left + std::max<LONG>(0, frame.left - own.left), work.top + std::max<LONG>(0, frame.top - own.top),
+              work.right - std::max<LONG>(0, frame.right - own.right),
+              work.bottom - std::max<LONG>(0, frame.bottom - own.bottom)};
+  return framed.left < framed.right && framed.top < framed.bottom ? framed : work;
+}
+
 }  // namespace
 
 int GetSystemMetrics(int index) {
@@ -67,12 +90,16 @@ int GetSystemMetrics(int index) {
 BOOL SystemParametersInfoA(UINT action, UINT, LPVOID paramData, UINT) {
   if (!paramData) return FALSE;
   switch (action) {
-    case SPI_GETWORKAREA:
-      *static_cast<RECT*>(paramData) = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-      return TRUE;
+    case SPI_GETWORKAREA: *static_cast<RECT*>(paramData) = WorkArea(); return TRUE;
     case SPI_GETWHEELSCROLLLINES: *static_cast<UINT*>(paramData) = kWheelScrollLines; return TRUE;
     default: return FALSE;
   }
+}
+
+POINT CentredOnWorkArea(int width, int height) {
+  const RECT work = WorkArea();
+  return POINT{work.left + std::max<LONG>(0, (work.right - work.left - width) / 2),
+               work.top + std::max<LONG>(0, (work.bottom - work.top - height) / 2)};
 }
 
 int WheelNotches(WPARAM wheelWParam) { return static_cast<SHORT>(HIWORD(wheelWParam)) / WHEEL_DELTA; }

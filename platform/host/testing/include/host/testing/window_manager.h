@@ -57,6 +57,22 @@ class OtherClientWindow {
   XId window_ = 0;
 };
 
+// A panel of another X client along the top or bottom of the screen that keeps a strip of it from
+// the other windows (a dock with a strut), as a desktop's task bar or toolbar does. The window
+// manager takes it off the work area it publishes.
+class Panel {
+ public:
+  enum class Edge { Top, Bottom };
+  Panel(Edge edge, int thickness);
+  ~Panel();
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+ private:
+  void* display_ = nullptr;
+  XId window_ = 0;
+};
+
 }  // namespace xtest
 
 // A window manager on the X server of $DISPLAY, unless one runs there already: the one that
