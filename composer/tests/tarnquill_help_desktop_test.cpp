@@ -11,6 +11,7 @@
 
 #include "host/testing/child_process.h"
 #include "host/testing/desktop_test.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/x_screenshot.h"
 #include "tarnquill_desktop.h"
 #include "win32/machine.h"
@@ -62,7 +63,7 @@ xtest::XId FramedWindow(const char* title) {
 void ExpectInside(const char* title, const Box& area) {
   SCOPED_TRACE(title);
   xtest::XId window = 0;
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(20), [&] { return (window = FramedWindow(title)) != 0; }))
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return (window = FramedWindow(title)) != 0; }))
       << "it did not show";
   Box frame;
   ASSERT_TRUE(FrameOnScreen(window, frame));
@@ -84,7 +85,7 @@ class TarnquillHelpDesktop : public DesktopTest {
     DesktopTest::SetUp();
     if (IsSkipped()) return;
     // The window manager publishes the screen's size and the work area once it has started.
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
       const std::vector<xtest::XId> screen = xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
       return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
              area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
@@ -112,7 +113,7 @@ TEST_F(TarnquillHelpDesktop, AfterAClickOnTheHelpWindowsScrollArrowOneClickOnClo
   Tarnquill program;
   ClickHelp(program);
   xtest::XId help = 0;
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(20), [&] { return (help = FramedWindow(kHelpTitle)) != 0; }))
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return (help = FramedWindow(kHelpTitle)) != 0; }))
       << "the help window did not show";
   int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(xtest::ScreenPosition(help, x, y) && xtest::WindowSize(help, width, height));
@@ -123,10 +124,10 @@ TEST_F(TarnquillHelpDesktop, AfterAClickOnTheHelpWindowsScrollArrowOneClickOnClo
   };
   const std::vector<std::uint32_t> before = pane();
   RealInput("mousemove " + At(x + paneRight - kArrowSize / 2, y + paneBottom - kArrowSize / 2) + " click 1");
-  ASSERT_TRUE(WaitFor(std::chrono::seconds(5), [&] { return pane() != before; })) << "the text did not scroll";
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return pane() != before; })) << "the text did not scroll";
   RealInput("mousemove " + At(x + width - kMargin - kButtonWidth / 2, y + height - kMargin - kButtonHeight / 2) +
             " click 1");
-  EXPECT_TRUE(WaitFor(std::chrono::seconds(5), [] { return !FramedWindow(kHelpTitle); }))
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !FramedWindow(kHelpTitle); }))
       << "one click on Close did not close it";
 }
 
