@@ -289,6 +289,12 @@ TEST_F(EndToEnd, AtADesktopThatDoesNotAnswerTheWindowsEndSayingWhichAndRunStillR
     EXPECT_EQ(RunOnDisplay(display.Name(), {Logo(), "RUN"}, root.Path() / "stderr.txt", kHungChildSeconds).Status, 0);
     EXPECT_TRUE(FromLibrary("logo.sys", "start"));
   }
+  // The silent rotation shows no window: it never asks the desktop, answering or not.
+  const SilentDisplay hung(SilentDisplay::At::Listening);
+  std::filesystem::remove(root.DriveC() / "logo.sys");
+  EXPECT_EQ(RunOnDisplay(hung.Name(), {Logo(), "RUN"}, root.Path() / "stderr.txt", kHungChildSeconds).Status, 0);
+  EXPECT_TRUE(FromLibrary("logo.sys", "start"));
+  EXPECT_FALSE(hung.Asked());
 }
 
 constexpr const char* kRemoved = "Logo was removed! You will have to delete c:\\logos\\logo.exe";

@@ -20,7 +20,9 @@ std::string Environment(const char* name) {
   return value ? value : "";
 }
 
-bool ForcedHeadless() { return Environment("STARTLOGO_DISPLAY") == "headless"; }
+bool gNoDesktopNeeded = false;
+
+bool ForcedHeadless() { return gNoDesktopNeeded || Environment("STARTLOGO_DISPLAY") == "headless"; }
 
 // The desktop named by the environment, as "DISPLAY=:0"; empty when none is.
 std::string DesktopNamed() {
@@ -56,7 +58,9 @@ Chosen& TheChosen() {
     if (!named.empty() && c.noDesktopReason.empty()) c.display = MakeSdlDisplay();
     if (c.display) return c;
     c.display = MakeHeadlessDisplay();
-    if (ForcedHeadless()) c.noDesktopReason = "STARTLOGO_DISPLAY=headless";
+    if (gNoDesktopNeeded) c.noDesktopReason = "the run shows no window";
+    else if (ForcedHeadless())
+      c.noDesktopReason = "STARTLOGO_DISPLAY=headless";
     else if (named.empty())
       c.noDesktopReason = "DISPLAY and WAYLAND_DISPLAY are not set";
     else if (c.noDesktopReason.empty())
@@ -73,6 +77,8 @@ Display& TheDisplay() { return *TheChosen().display; }
 bool Unattended() { return !gDriven && std::strcmp(TheDisplay().Name(), "headless") == 0; }
 
 void SetHeadlessDriven(bool driven) { gDriven = driven; }
+
+void NeedNoDesktop() { gNoDesktopNeeded = true; }
 
 std::string NoDesktopReason() { return TheChosen().noDesktopReason; }
 

@@ -155,6 +155,10 @@ Display& TheDisplay();
 // STARTLOGO_DISPLAY=headless) in a process whose tests do not give the display its input.
 bool Unattended();
 
+// A run that never shows a window (the silent rotation) says so before anything uses the display:
+// it then neither asks the desktop nor starts the desktop back end, whatever DISPLAY names.
+void NeedNoDesktop();
+
 // Test programs, whose tests inject the user's input or answer the message boxes, say so once for
 // the whole process; their windows then wait for that input on the headless display.
 void SetHeadlessDriven(bool driven);

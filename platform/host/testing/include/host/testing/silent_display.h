@@ -1,6 +1,7 @@
 #pragma once
 // An X display name at which no server answers: with `Listening`, a socket that takes connections
 // and never replies (a hung server); with `Nothing`, no socket at all (a server that is gone).
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ class SilentDisplay {
 
   // ":N"; empty when no free number was found.
   const std::string& Name() const { return name_; }
+
+  // Whether a program has connected to a listening one (the connection waits to be taken).
+  bool Asked() const {
+    pollfd waiting{socket_, POLLIN, 0};
+    return socket_ >= 0 && ::poll(&waiting, 1, 0) > 0;
+  }
 
  private:
   void Close() {
