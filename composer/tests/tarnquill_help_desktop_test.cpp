@@ -63,8 +63,7 @@ xtest::XId FramedWindow(const char* title) {
 void ExpectInside(const char* title, const Box& area) {
   SCOPED_TRACE(title);
   xtest::XId window = 0;
-  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return (window = FramedWindow(title)) != 0; }))
-      << "it did not show";
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return (window = FramedWindow(title)) != 0; })) << "it did not show";
   Box frame;
   ASSERT_TRUE(FrameOnScreen(window, frame));
   EXPECT_GE(frame.left, area.left);
