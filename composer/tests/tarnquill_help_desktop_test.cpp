@@ -84,11 +84,15 @@ class TarnquillHelpDesktop : public DesktopTest {
     DesktopTest::SetUp();
     if (IsSkipped()) return;
     // The window manager publishes the screen's size and the work area once it has started.
-    ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
-      const std::vector<xtest::XId> screen = xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
-      return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
-             area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
-    })) << "the window manager did not take the panels off the work area";
+    ASSERT_TRUE(WaitFor(kDesktopPatience,
+                        [&] {
+                          const std::vector<xtest::XId> screen =
+                              xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
+                          return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
+                                 area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
+                        }))
+        << "the window manager did not take the panels off the work area: " << area_.left << "," << area_.top << " to "
+        << area_.right << "," << area_.bottom;
   }
 
   xtest::Panel top_{xtest::Panel::Edge::Top, kTopPanel};

@@ -130,6 +130,8 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   }
   const std::filesystem::path errors =
       std::filesystem::temp_directory_path() / ("lost-desktop-" + std::to_string(::getpid()) + ".txt");
+  // The test's own look-ups come and go while the program starts: the server must not reset.
+  xtest::HeldConnection held;
   const pid_t child = Start(argv, folder, errors);
   if (child < 0) return run;
   int status = 0;
@@ -154,6 +156,7 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
   const double cpuBefore = CpuSecondsOf(child);
   int controlPipe = -1;
   const pid_t control = Waiter(controlPipe);
+  held.Release();
   const auto lost = std::chrono::steady_clock::now();
   server.Kill();
   ::close(controlPipe);

@@ -187,6 +187,13 @@ bool FrontPopUp(int minimum, int& x, int& y, int& width, int& height) {
 
 bool WindowManagerPresent() { return !RootProperty("_NET_SUPPORTING_WM_CHECK").empty(); }
 
+HeldConnection::HeldConnection() : display_(XOpenDisplay(nullptr)) {}
+
+void HeldConnection::Release() {
+  if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+  display_ = nullptr;
+}
+
 OtherClientWindow::OtherClientWindow(const std::string& title, int x, int y, int width, int height) {
   ::Display* d = XOpenDisplay(nullptr);
   display_ = d;

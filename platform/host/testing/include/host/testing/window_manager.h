@@ -29,6 +29,20 @@ XId TransientFor(XId window);
 bool FixedSize(XId window);
 // Whether a window manager has announced itself on the screen.
 bool WindowManagerPresent();
+
+// A connection to $DISPLAY kept open: an X server resets when its last client leaves, and a
+// program that connects during the reset is refused. Release it before the server ends.
+class HeldConnection {
+ public:
+  HeldConnection();
+  ~HeldConnection() { Release(); }
+  HeldConnection(const HeldConnection&) = delete;
+  HeldConnection& operator=(const HeldConnection&) = delete;
+  void Release();
+
+ private:
+  void* display_ = nullptr;
+};
 // Where the window's top-left pixel is on the screen; false when there is no such window.
 bool ScreenPosition(XId window, int& x, int& y);
 // Whether the window is mapped and all its ancestors are.

@@ -15,6 +15,7 @@
 #include "host/display.h"
 #include "host/testing/ppm.h"
 #include "host/testing/x_screenshot.h"
+#include "host/testing/window_manager.h"
 #include "host/testing/xvfb.h"
 
 struct ScreenArea {
@@ -64,6 +65,7 @@ inline host::Image ShootWhenShownWithin(std::chrono::seconds patience, const Scr
 inline void ExpectShownUnderX(const std::string& shotFile, const std::function<std::string()>& showAndShoot) {
   ScopedXServer server;
   if (!server.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+  const xtest::HeldConnection held;  // the program's start probes the server: no reset in between
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* forcedValue = std::getenv("STARTLOGO_DISPLAY");
   const std::string forced = forcedValue ? forcedValue : "";

@@ -34,9 +34,7 @@ class ScopedXServer {
     if (child == 0) {
       ::close(report[0]);
       const std::string fd = std::to_string(report[1]);
-      // -noreset: by default the server resets when its last client leaves, and a program that
-      // connects during the reset (the test's own look-ups come and go) is refused.
-      ::execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+      ::execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
