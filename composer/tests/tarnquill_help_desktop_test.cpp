@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "host/testing/child_process.h"
@@ -28,6 +29,7 @@ constexpr int kPaneEdge = 2, kArrowSize = 16;  // the pane's sunken edge and its
 // The panels: the top one large enough that a window centred on the whole screen reaches under it,
 // both together leaving less than the help text's height.
 constexpr int kTopPanel = 120, kBottomPanel = 40;
+constexpr int kPanelAttempts = 3;
 
 struct Box {
   long left = 0, top = 0, right = 0, bottom = 0;
@@ -83,20 +85,27 @@ class TarnquillHelpDesktop : public DesktopTest {
   void SetUp() override {
     DesktopTest::SetUp();
     if (IsSkipped()) return;
-    // The window manager publishes the screen's size and the work area once it has started.
-    ASSERT_TRUE(WaitFor(kDesktopPatience,
-                        [&] {
-                          const std::vector<xtest::XId> screen =
-                              xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
-                          return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
-                                 area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
-                        }))
-        << "the window manager did not take the panels off the work area: " << area_.left << "," << area_.top << " to "
-        << area_.right << "," << area_.bottom;
+    // A window manager that is still starting may take a dock without its struts: the panels are
+    // put up again until the work area the desktop publishes leaves them out.
+    for (int attempt = 0; attempt < kPanelAttempts; ++attempt) {
+      top_.reset();
+      bottom_.reset();
+      top_.emplace(xtest::Panel::Edge::Top, kTopPanel);
+      bottom_.emplace(xtest::Panel::Edge::Bottom, kBottomPanel);
+      if (WaitFor(kDesktopPatience / kPanelAttempts, [&] { return PanelsTakenOff(); })) return;
+    }
+    FAIL() << "the window manager did not take the panels off the work area: " << area_.left << "," << area_.top
+           << " to " << area_.right << "," << area_.bottom;
   }
 
-  xtest::Panel top_{xtest::Panel::Edge::Top, kTopPanel};
-  xtest::Panel bottom_{xtest::Panel::Edge::Bottom, kBottomPanel};
+  // The screen's size and the work area, once the window manager has published both without the panels.
+  bool PanelsTakenOff() {
+    const std::vector<xtest::XId> screen = xtest::RootProperty("_NET_DESKTOP_GEOMETRY");  // width, height
+    return screen.size() == 2 && WorkArea(area_) && area_.top >= kTopPanel &&
+           area_.bottom <= static_cast<long>(screen[1]) - kBottomPanel;
+  }
+
+  std::optional<xtest::Panel> top_, bottom_;
   Box area_;
   ScopedMachineRoot root_;
 };
