@@ -91,8 +91,9 @@ std::vector<CostlyCase> CostlyCases() {
 
 class CostlyMetafiles : public testing::TestWithParam<CostlyCase> {};
 
-// Generous beside the aim of three, for processor time on a busy machine.
-constexpr double kTimesTheControl = 6;
+// Generous beside the aim of three, for processor time on a busy machine (a drawing that spends
+// its whole budget costs six or so times the page there); the unbounded costs were forty times and more.
+constexpr double kTimesTheControl = 10;
 
 TEST_P(CostlyMetafiles, AreDrawnOrRefusedAtAFewTimesTheCostOfAnOrdinaryPage) {
   const CostlyCase& c = GetParam();
