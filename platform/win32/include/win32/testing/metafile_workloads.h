@@ -69,6 +69,9 @@ inline void SelectClip(EmfWriter& w, const std::vector<RECT>& rects, int mode) {
 
 inline std::vector<BYTE> A0(const EmfWriter& w) { return w.Finish(kA0Frame); }
 
+// A rectangle over the whole page in the selected brush.
+inline void FillPage(EmfWriter& w) { w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)}); }
+
 // A WMF whose window is the A0 page in pixels of a 96-dpi screen.
 inline void A0Window(WmfWriter& w) { w.Record(META_SETWINDOWEXT, {kA0Height, kA0Width}); }
 
@@ -172,7 +175,7 @@ inline std::vector<BYTE> EmfClipOfManyRectangles(int count) {
   }
   SelectClip(w, rects, RGN_COPY);
   SolidBrush(w, 1, RGB(0, 120, 0));
-  w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)});
+  FillPage(w);
   return A0(w);
 }
 
@@ -186,7 +189,7 @@ inline std::vector<BYTE> EmfManyExcludedRectangles(int count) {
     w.Record(EMR_EXCLUDECLIPRECT, {U(x), U(y), U(x + 10), U(y + 10)});
   }
   SolidBrush(w, 1, RGB(0, 0, 120));
-  w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)});
+  FillPage(w);
   return A0(w);
 }
 
@@ -205,7 +208,7 @@ inline std::vector<BYTE> EmfSawToothClipPath(int teeth) {
   w.Record(EMR_ENDPATH, {});
   w.Record(EMR_SELECTCLIPPATH, {RGN_COPY});
   SolidBrush(w, 1, RGB(120, 0, 120));
-  w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)});
+  FillPage(w);
   return A0(w);
 }
 
@@ -215,7 +218,7 @@ inline std::vector<BYTE> EmfPageFills(int count) {
   EmfWriter w;
   for (int i = 0; i < count; ++i) {
     SolidBrush(w, 1 + i % 2, RGB(i & 0xFF, 100, 200));
-    w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)});
+    FillPage(w);
   }
   return A0(w);
 }
@@ -274,7 +277,7 @@ inline std::vector<BYTE> EmfOrdinaryA0Page() {
     return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
   };
   SolidBrush(w, 2, RGB(255, 255, 240));
-  w.Record(EMR_RECTANGLE, {0, 0, U(kA0Width), U(kA0Height)});
+  FillPage(w);
   for (int i = 0; i < 300; ++i) {
     Pen(w, 1, 1 + i % 5, RGB(next(256), next(256), next(256)));
     SolidBrush(w, 2, RGB(next(256), next(256), next(256)));
