@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "activation_requests.h"
 #include "host/display.h"
 #include "sdl_keys.h"
 #include "x11_hints.h"
@@ -100,6 +101,7 @@ class SdlDisplay final : public Display {
     if (!w) return;
     Destroy(*w);
     windows_.erase(id);
+    activations_.Forget(id);
   }
   void Show(SurfaceId id, bool shown) override {
     if (NativeWindow* w = Find(id)) shown ? SDL_ShowWindow(w->window) : SDL_HideWindow(w->window);
@@ -137,7 +139,10 @@ class SdlDisplay final : public Display {
     }
   }
   void Raise(SurfaceId id) override {
-    if (NativeWindow* w = Find(id)) SDL_RaiseWindow(w->window);
+    NativeWindow* w = Find(id);
+    if (!w) return;
+    activations_.Asked(id, SDL_GetTicks64());
+    SDL_RaiseWindow(w->window);
   }
   void Beep() override {
     if (!OnThread()) return;
@@ -292,7 +297,13 @@ class SdlDisplay final : public Display {
     NativeWindow* w = Find(e.windowID);
     switch (e.event) {
       case SDL_WINDOWEVENT_CLOSE: out.kind = InputEvent::Kind::Close; return true;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = InputEvent::Kind::FocusIn; return true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (const SurfaceId again = activations_.Focused(e.windowID, SDL_GetTicks64())) {
+          if (NativeWindow* asked = Find(again); asked && !AskActivation(asked->window)) SDL_RaiseWindow(asked->window);
+          return false;
+        }
+        out.kind = InputEvent::Kind::FocusIn;
+        return true;
       case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = InputEvent::Kind::FocusOut; return true;
       case SDL_WINDOWEVENT_EXPOSED: out.kind = InputEvent::Kind::Expose; return true;
       case SDL_WINDOWEVENT_MOVED:
@@ -362,6 +373,7 @@ class SdlDisplay final : public Display {
   std::thread::id thread_;
   bool started_;
   std::map<SurfaceId, NativeWindow> windows_;
+  ActivationRequests activations_;
   SDL_Cursor* cursor_ = nullptr;
   PointerShape pointer_;
   bool frameAsked_ = false, frameKnown_ = false;

@@ -35,6 +35,9 @@ constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
 constexpr long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16, kMwmDecorMinimize = 32;
 
+// The source of an activation request (_NET_ACTIVE_WINDOW).
+constexpr long kFromAnApplication = 1;
+
 // A window manager that answers a frame request does so within milliseconds.
 constexpr std::chrono::milliseconds kFramePatience{500};
 
@@ -186,6 +189,22 @@ bool AskFrameExtents(Insets& frame) {
 bool FrameExtentsOf(SDL_Window* window, Insets& frame) {
   const XWindow x = XWindowOf(window);
   return x.display && ReadFrameExtents(x.display, x.window, frame);
+}
+
+bool AskActivation(SDL_Window* window) {
+  const XWindow x = XWindowOf(window);
+  if (!x.display) return false;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = x.window;
+  request.xclient.message_type = XInternAtom(x.display, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = kFromAnApplication;
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(x.display);
+  return true;
 }
 
 bool RingBell(SDL_Window* window) {

@@ -23,6 +23,11 @@ void KeepWhereAsked(SDL_Window* window);
 // when the window is no X window. SDL's own calls are not used for this: they move the window by
 // the frame from where SDL last saw it.
 bool PlaceWhereAsked(SDL_Window* window, int x, int y, int width, int height);
+// Asks the window manager to activate the window as of now (_NET_ACTIVE_WINDOW with no time).
+// SDL's request carries the time of the window's first property change, and a window manager
+// that focuses with the request's time has the X server ignore it once the focus moved later than
+// that; false when the window is no X window.
+bool AskActivation(SDL_Window* window);
 // The X bell; false when the window is no X window.
 bool RingBell(SDL_Window* window);
 // Whether the X keyboard focus is on one of the windows (or inside one); true when they are no X
