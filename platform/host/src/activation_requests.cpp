@@ -12,8 +12,8 @@ void ActivationRequests::Asked(SurfaceId surface, Tick now) {
 
 SurfaceId ActivationRequests::Focused(SurfaceId surface, Tick now) {
   DropStale(now);
-  auto answered = std::find_if(unanswered_.begin(), unanswered_.end(),
-                               [&](const Request& r) { return r.surface == surface; });
+  auto answered =
+      std::find_if(unanswered_.begin(), unanswered_.end(), [&](const Request& r) { return r.surface == surface; });
   if (answered == unanswered_.end() || answered + 1 == unanswered_.end()) {
     // The window manager's own choice, or the answer to the last request.
     unanswered_.clear();
