@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "host/testing/desktop_test.h"
 #include "host/testing/time_limits.h"
@@ -26,13 +25,14 @@ constexpr int kPopUpLeast = 40;  // the palette is larger than this each way; th
 
 bool Dark(std::uint32_t pixel) { return (pixel & 0xFF) < 0x90 && ((pixel >> 8) & 0xFF) < 0x90; }
 
-// Opens the palette of the "Font Color" button of the window whose client area is at `client` and
-// tells what is wrong with where it opened: its top edge is to lie on the button's bottom edge
-// (the dark line of the bevel just above it, the button's face above that).
-std::string PaletteUnderItsButton(Spot client) {
+// Opens the palette of the "Font Color" button of the program's window, whose client area is at
+// `client`, and tells what is wrong with where it opened: its top edge is to lie on the button's
+// bottom edge (the dark line of the bevel just above it, the button's face above that).
+std::string PaletteUnderItsButton(Tarnquill& program, Spot client) {
   const int arrowX = client.x + kColorArrowX, arrowY = client.y + kColorArrowY;
-  RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kQuestionTabY) + " click 1 sleep 0.5 mousemove " +
-            At(arrowX, arrowY) + " click 1");
+  RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kQuestionTabY) + " click 1");
+  if (!program.Idle(kDesktopPatience)) return "the program stayed busy after the tab's click; ";
+  RealInput("mousemove " + At(arrowX, arrowY) + " click 1");
   int x = 0, y = 0, w = 0, h = 0;
   if (!WaitFor(kDesktopPatience, [&] { return xtest::FrontPopUp(kPopUpLeast, x, y, w, h); }))
     return "no palette opened; ";
@@ -71,23 +71,27 @@ TEST_F(TarnquillDesktop, ThePaletteOpensUnderItsButtonAndAMovedWindowComesBackWh
     Tarnquill program;
     const Spot first = program.Client();
     ASSERT_NE(first.x, -1) << "the window manager did not take the window";
-    EXPECT_EQ(PaletteUnderItsButton(first), "");
+    EXPECT_EQ(PaletteUnderItsButton(program, first), "");
 
     const int grabX = first.x + 200, grabY = first.y - 8;  // the frame's title bar
     RealInput("mousemove " + At(grabX, grabY) + " mousedown 1 sleep 0.2 mousemove " +
               At(grabX + kDragX / 2, grabY + kDragY / 2) + " sleep 0.2 mousemove " +
               At(grabX + kDragX, grabY + kDragY) + " sleep 0.2 mouseup 1");
+    // The drag is over when the window stays where it was while the program takes the moves.
     WaitFor(kDesktopPatience, [&] {
-      xtest::ScreenPosition(program.Window(), moved.x, moved.y);
-      return moved.x != first.x || moved.y != first.y;
+      Spot now;
+      program.Idle(kDesktopPatience);
+      xtest::ScreenPosition(program.Window(), now.x, now.y);
+      const bool done = (now.x != first.x || now.y != first.y) && now.x == moved.x && now.y == moved.y;
+      moved = now;
+      return done;
     });
     // Some window managers stop short of the pointer or snap the frame to the screen's edge.
     ASSERT_LT(moved.x - first.x, 0);
     ASSERT_GE(moved.x - first.x, kDragX - kEdgeSnap);
     ASSERT_LT(moved.y - first.y, 0);
     ASSERT_GE(moved.y - first.y, kDragY - kEdgeSnap);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(PaletteUnderItsButton(moved), "");
+    EXPECT_EQ(PaletteUnderItsButton(program, moved), "");
 
     RealInput("mousemove " + At(moved.x + kSaveAndExitX, moved.y + kSaveAndExitY) + " click 1");
     ASSERT_TRUE(program.Ended(std::chrono::seconds(10))) << "\"Save changes and exit\" did not end the program";

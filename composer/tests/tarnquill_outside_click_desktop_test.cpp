@@ -4,11 +4,15 @@
 // opens the tab.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/testing/desktop_test.h"
+#include "host/testing/ppm.h"
 #include "host/testing/time_limits.h"
 #include "host/testing/x_screenshot.h"
 #include "logo_form_fixture.h"
@@ -50,6 +54,18 @@ std::string Stored(const char* subkey, const char* name) {
   return found ? std::string(value) : kNone;
 }
 
+// Writes the page expected and the one shown where a failing run leaves them; names the files.
+std::string KeepPages(const std::vector<std::uint32_t>& expected, const std::vector<std::uint32_t>& shown) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string stem = "tarnquill-page-" + std::to_string(::getpid());
+  const auto keep = [&](const std::vector<std::uint32_t>& pixels, const char* what) {
+    const std::filesystem::path file = folder / (stem + what);
+    WritePpm(host::Image{kPageWidth, kPageHeight, pixels}, file);
+    return file.string();
+  };
+  return keep(expected, "-expected.ppm") + ", " + keep(shown, "-shown.ppm");
+}
+
 using TarnquillDesktop = DesktopTest;
 
 struct Opener {
@@ -63,8 +79,10 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
   const Spot client = program.Client();
   ASSERT_NE(client.x, -1) << "the window manager did not take the window";
   const auto page = [&] { return XScreenShot(client.x + kPageX, client.y + kPageY, kPageWidth, kPageHeight).pixels; };
-  // What the page shows once it stops changing.
+  // A window shows before the program has painted it: a page is what it shows once the program is
+  // idle and the picture stops changing.
   const auto settled = [&] {
+    EXPECT_TRUE(program.Idle(kDesktopPatience)) << "the program stayed busy";
     std::vector<std::uint32_t> last;
     WaitFor(kDesktopPatience, [&] {
       std::vector<std::uint32_t> now = page();
@@ -106,7 +124,10 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
       }
       // The first click on a tab works.
       clickTab(kJokeTabX);
-      EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return page() == jokePage; })) << "a click on a tab was lost";
+      if (!WaitFor(kDesktopPatience, [&] { return page() == jokePage; })) {
+        const std::string kept = KeepPages(jokePage, page());
+        ADD_FAILURE() << "a click on a tab was lost; the Joke page expected and shown: " << kept;
+      }
       clickTab(kQuestionTabX);
       ASSERT_TRUE(WaitFor(kDesktopPatience, [&] { return page() == questionPage; })) << "back on the Q tab";
     }

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "host/testing/desktop_test.h"
 #include "host/testing/time_limits.h"
@@ -83,7 +82,7 @@ TEST_F(TarnquillWheelTest, TheJokeListScrollsThreeFilesANotchOnceClickedInto) {
                   kJokeListWidth - 2 * kListBorder - kScrollBarWidth, kWholeRows * kJokeRow};
   const int secondRowY = rows.y + kJokeRow + kJokeRow / 2;
   RealInput("mousemove " + At(rows.x + 30, secondRowY) + " click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(program.Idle(kDesktopPatience)) << "the program stayed busy after the click";
   const host::Image before = Shot(rows);
   RealInput("click 5");
   EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return MovedUp(before, Shot(rows), kLinesPerNotch * kJokeRow); }))
@@ -99,7 +98,8 @@ TEST_F(TarnquillWheelTest, AnOpenFontListScrollsAndTheBoxKeepsItsFont) {
   const Spot client = program.Client();
   ASSERT_NE(client.x, -1) << "the window manager did not take the window";
   const Area field{client.x + kFontNameX, client.y + kFontNameY, kFontNameWidth, kFontNameHeight};
-  RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kQuestionTabY) + " click 1 sleep 0.5");
+  RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kQuestionTabY) + " click 1");
+  ASSERT_TRUE(program.Idle(kDesktopPatience)) << "the program stayed busy after the tab's click";
   Area list{};
   const auto opened = [&] { return xtest::FrontPopUp(kPopUpLeast, list.x, list.y, list.width, list.height); };
   RealInput("mousemove " + At(client.x + kFontArrowX, client.y + kFontArrowY) + " click 1");
@@ -107,7 +107,7 @@ TEST_F(TarnquillWheelTest, AnOpenFontListScrollsAndTheBoxKeepsItsFont) {
   const int row = (list.height - 2) / kFontListRows;
   const Area rows{list.x + 1, list.y + 1, list.width - 2 - kScrollBarWidth, kFontListRows * row};
   RealInput("mousemove " + At(rows.x + 20, rows.y + rows.height / 2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(program.Idle(kDesktopPatience)) << "the program stayed busy after the pointer's move";
   const host::Image before = Shot(rows), fieldBefore = Shot(field);
 
   RealInput("click 5");

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "host/display.h"
 #include "host/testing/desktop_program.h"
+#include "host/testing/process_cpu.h"
 #include "host/testing/time_limits.h"
 #include "host/testing/xvfb.h"
 
@@ -50,35 +50,6 @@ std::vector<std::string> Changes(const Snapshot& before, const Snapshot& after) 
   for (const auto& [path, contents] : after)
     if (!before.count(path)) changed.push_back(path);
   return changed;
-}
-
-// User and system time of a running process, from /proc.
-double CpuSecondsOf(pid_t process) {
-  std::ifstream in("/proc/" + std::to_string(process) + "/stat");
-  std::string line((std::istreambuf_iterator<char>(in)), {});
-  // The fields after the command name, which may hold spaces, start after its closing parenthesis.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stoull(field);
-    if (i == 15) system = std::stoull(field);
-  }
-  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-// Waits until the program has spent no processor time for a while: a program still busy with its
-// start notices the loss only when that work is done, which on a busy machine takes long.
-bool Settle(pid_t process, std::chrono::milliseconds patience) {
-  constexpr int kQuietPolls = 6;
-  double last = -1;
-  int quiet = 0;
-  return WaitFor(patience, [&] {
-    const double now = CpuSecondsOf(process);
-    quiet = now == last ? quiet + 1 : 0;
-    last = now;
-    return quiet >= kQuietPolls;
-  });
 }
 
 // A process that ends as soon as the pipe it reads from closes; the pipe's writing end is returned.
@@ -151,7 +122,8 @@ LostDesktopRun RunUntilDesktopLost(const std::vector<std::string>& argv, const s
     run.errors = Contents(errors);
     return run;
   }
-  Settle(child, std::chrono::milliseconds(static_cast<long>(kWindowPatience * 1000)));
+  // A program still busy with its start notices the loss only when that work is done.
+  WaitUntilIdle(child, std::chrono::milliseconds(static_cast<long>(kWindowPatience * 1000)));
   const Snapshot before = Take(machine);
   const double cpuBefore = CpuSecondsOf(child);
   int controlPipe = -1;

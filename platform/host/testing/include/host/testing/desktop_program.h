@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "host/testing/process_cpu.h"
+#include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 
 struct Spot {
@@ -56,12 +58,12 @@ class DesktopProgram {
   DesktopProgram(const DesktopProgram&) = delete;
   DesktopProgram& operator=(const DesktopProgram&) = delete;
 
-  // Its main window's client area on the screen, once the window manager has taken it.
+  // Its main window's client area on the screen, once the window manager has taken it and shown it.
   Spot Client() {
     xtest::XId window = 0;
-    WaitFor(std::chrono::seconds(20), [&] {
+    WaitFor(kDesktopPatience, [&] {
       window = xtest::FindByTitle(title_);
-      return window && !xtest::Property(window, "_NET_WM_ALLOWED_ACTIONS").empty();
+      return window && !xtest::Property(window, "_NET_WM_ALLOWED_ACTIONS").empty() && xtest::Shown(window);
     });
     Spot s;
     if (window) xtest::ScreenPosition(window, s.x, s.y);
@@ -69,6 +71,8 @@ class DesktopProgram {
     return s;
   }
   xtest::XId Window() const { return window_; }
+  // Whether it is done with what it was doing, as its start, within `patience`.
+  bool Idle(std::chrono::milliseconds patience) { return child_ > 0 && WaitUntilIdle(child_, patience); }
   bool Ended(std::chrono::milliseconds patience) {
     return WaitFor(patience, [&] {
       int status = 0;
