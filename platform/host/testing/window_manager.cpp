@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 
 namespace {
@@ -121,17 +122,24 @@ bool ScopedWindowManager::Start(const std::vector<std::string>& argv) {
     }
     if (child_ < 0) return false;
     ::setpgid(child_, child_);  // also here, so that a stop before the child ran still reaches its group
-    // However slow a busy machine makes the start, it ends in an announcement or an exit; the
-    // test's own time-out stops one that hangs.
+    // However slow a busy machine makes the start, it ends in an announcement or an exit, or it
+    // hangs, and no further attempt is made.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kHungChildSeconds);
     int status = 0;
+    bool hung = false;
     while (!(running_ = xtest::WindowManagerPresent())) {
       if (::waitpid(child_, &status, WNOHANG) == child_) {
         child_ = -1;
         break;
       }
+      if ((hung = std::chrono::steady_clock::now() > deadline)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!running_) Stop();
+    if (hung) {
+      ADD_FAILURE() << argv[0] << " did not announce itself within " << kHungChildSeconds << " s";
+      return false;
+    }
   }
   if (!running_) ADD_FAILURE() << argv[0] << " is installed but did not start";
   return running_;

@@ -1,9 +1,12 @@
 // Activation, positions and input through the desktop back end under a window manager, in a fresh
 // process (the test binary has chosen the headless display already), with real X input.
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +20,10 @@
 #include "host/testing/window_manager.h"
 #include "host/testing/xvfb.h"
 #include "win32/user.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -272,6 +279,29 @@ std::string ActivateTwoWindowsAtOnce() {
   return "";
 }
 
+// Longer than any scenario takes, however busy the machine, even when each of its waits fails.
+constexpr unsigned kScenarioPatienceSeconds = 4 * kDesktopPatience.count();
+
+// A scenario that hangs tells where, in place of leaving the test to the suite's time-out.
+void TellWhereItHung(int) {
+  constexpr char kText[] = "the scenario hung, in:\n";
+  if (::write(STDERR_FILENO, kText, sizeof kText - 1) < 0) std::_Exit(3);
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_print_stack_trace();
+#else
+  void* frames[64];
+  ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+#endif
+  std::_Exit(3);
+}
+
+void WatchForAHang() {
+  void* frame = nullptr;
+  ::backtrace(&frame, 1);  // loads what backtrace needs now, not in the signal handler
+  std::signal(SIGALRM, TellWhereItHung);
+  ::alarm(kScenarioPatienceSeconds);
+}
+
 // Runs `scenario` in a fresh process on the desktop back end under the window manager; it returns
 // what went wrong, empty when nothing did.
 void ExpectOnDesktop(const std::function<std::string()>& scenario, bool needsRealInput) {
@@ -286,6 +316,7 @@ void ExpectOnDesktop(const std::function<std::string()>& scenario, bool needsRea
   ::unsetenv("STARTLOGO_DISPLAY");
   EXPECT_EXIT(
       {
+        WatchForAHang();
         const std::string faults =
             std::string(host::TheDisplay().Name()) == "headless" ? "the SDL2 back end did not start" : scenario();
         std::fputs(faults.c_str(), stderr);

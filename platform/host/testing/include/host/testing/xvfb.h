@@ -2,8 +2,9 @@
 // An X server for a test of the desktop back end: the existing DISPLAY when one is set (unless the
 // test needs one of its own, to stop under its programs), else an Xvfb on a display number of its
 // own choosing, stopped with the object. Available() is false when there is neither (the test then
-// skips); an Xvfb that is installed but does not start fails the test, however long it takes to
-// say so.
+// skips); an Xvfb that is installed but does not start fails the test, however long a busy machine
+// takes to say so, up to a wait that no working start comes near.
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include "host/testing/time_limits.h"
 
 class ScopedXServer {
  public:
@@ -46,7 +51,8 @@ class ScopedXServer {
     const std::string number = ReadLine(report[0]);
     ::close(report[0]);
     if (number.empty()) {
-      ADD_FAILURE() << xvfb << " is installed but did not start";
+      ADD_FAILURE() << xvfb << " is installed but did not start (it ended, or named no display within "
+                    << kHungChildSeconds << " s)";
       Stop(child, SIGTERM);
       return;
     }
@@ -74,20 +80,34 @@ class ScopedXServer {
   }
 
  private:
-  // The display number Xvfb writes once it accepts connections; empty if it ends first. A slow
-  // start on a busy machine is waited for: the test's own time-out stops a server that hangs.
+  // The display number Xvfb writes once it accepts connections; empty if it ends first or hangs.
   static std::string ReadLine(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kHungChildSeconds);
     std::string line;
-    for (char c; ::read(fd, &c, 1) == 1;) {
+    for (char c;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0 || ::read(fd, &c, 1) != 1)
+        return {};
       if (c == '\n') return line;
       line += c;
     }
-    return {};
   }
+  // Asks the server to end, and kills it if it has not within a while.
   static void Stop(pid_t child, int signal) {
+    constexpr auto kStopWait = std::chrono::seconds(10);
     ::kill(child, signal);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    for (const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+         ::waitpid(child, &status, WNOHANG) != child;) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   bool available_ = false;
