@@ -1,12 +1,9 @@
 // Activation, positions and input through the desktop back end under a window manager, in a fresh
 // process (the test binary has chosen the headless display already), with real X input.
-#include <execinfo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,15 +12,12 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/testing/hang_watch.h"
 #include "host/testing/outside_tools.h"
 #include "host/testing/time_limits.h"
 #include "host/testing/window_manager.h"
 #include "host/testing/xvfb.h"
 #include "win32/user.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace {
 
@@ -277,29 +271,6 @@ std::string ActivateTwoWindowsAtOnce() {
   Pump(std::chrono::seconds(1), [] { return false; });
   if (gActivations != settled) return "the windows are still being activated";
   return "";
-}
-
-// Longer than any scenario takes, however busy the machine, even when each of its waits fails.
-constexpr unsigned kScenarioPatienceSeconds = 4 * kDesktopPatience.count();
-
-// A scenario that hangs tells where, in place of leaving the test to the suite's time-out.
-void TellWhereItHung(int) {
-  constexpr char kText[] = "the scenario hung, in:\n";
-  if (::write(STDERR_FILENO, kText, sizeof kText - 1) < 0) std::_Exit(3);
-#if defined(__SANITIZE_ADDRESS__)
-  __sanitizer_print_stack_trace();
-#else
-  void* frames[64];
-  ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
-#endif
-  std::_Exit(3);
-}
-
-void WatchForAHang() {
-  void* frame = nullptr;
-  ::backtrace(&frame, 1);  // loads what backtrace needs now, not in the signal handler
-  std::signal(SIGALRM, TellWhereItHung);
-  ::alarm(kScenarioPatienceSeconds);
 }
 
 // Runs `scenario` in a fresh process on the desktop back end under the window manager; it returns

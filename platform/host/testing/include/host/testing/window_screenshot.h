@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/display.h"
+#include "host/testing/hang_watch.h"
 #include "host/testing/ppm.h"
 #include "host/testing/x_screenshot.h"
 #include "host/testing/window_manager.h"
@@ -73,6 +74,7 @@ inline void ExpectShownUnderX(const std::string& shotFile, const std::function<s
   std::remove(shotFile.c_str());
   EXPECT_EXIT(
       {
+        WatchForAHang();
         const std::string faults =
             std::string(host::TheDisplay().Name()) == "headless" ? "the SDL2 back end did not start" : showAndShoot();
         std::fputs(faults.c_str(), stderr);
