@@ -12,7 +12,7 @@
 namespace {
 
 registry::Key LargeHive() {
-  registry::Key root{"HKEY_CURRENT_USER", {}, {}};
+  registry::Key root("HKEY_CURRENT_USER");
   registry::Key& software = root.AddSubKey("Software");
   for (int k = 0; k < 1000; ++k) {
     registry::Key& key = software.AddSubKey("Control " + std::to_string(k));

@@ -1,6 +1,10 @@
+#include <cstdio>
 #include <cstring>
 
+#include "host/testing/resource_use.h"
+#include "host/testing/time_limits.h"
 #include "registry_test_support.h"
+#include "win32/registry_file.h"
 
 namespace {
 
@@ -291,6 +295,51 @@ TEST_F(RegistryCalls, TheUserHiveStartsWithTheStartUpFolder) {
                       "\"Startup\"=\"C:\\\\WINDOWS\\\\Start Menu\\\\Programs\\\\StartUp\"\r\n"),
             std::string::npos);
   for (HKEY k : {folders, key}) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+}
+
+std::string NumberedName(const char* format, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+// A key of many values read one by one by name costs about what as many reads of its first value
+// cost: the same calls, locks and hive, with the value found at once.
+TEST_F(RegistryCalls, ValuesOfALargeKeyAreFoundByNameAtTheCostOfTheFirst) {
+  constexpr int kValues = 100000;
+  // Generous beside the aim of one, for processor time on a busy machine; a search through the
+  // values costs tens of times the control.
+  constexpr double kTimesTheControl = 3;
+  registry::Key hive("HKEY_CURRENT_USER");
+  registry::Key& key = hive.AddSubKey("Software").AddSubKey("Many");
+  for (int n = 0; n < kValues; ++n)
+    key.SetValue(NumberedName("Value %06d", n), REG_DWORD,
+                 {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16), 0});
+  std::filesystem::create_directories(root.Path() / "registry");
+  WriteFileText(HiveFile(root, "HKEY_CURRENT_USER"), registry::FormatHive(hive));
+
+  const auto readEach = [](const char* format, bool sameName) {
+    return [format, sameName] {
+      HKEY many = nullptr;
+      if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Many", 0, KEY_READ, &many) != ERROR_SUCCESS)
+        return std::string("no key");
+      for (int n = 0; n < kValues; ++n) {
+        DWORD data = 0, size = sizeof data;
+        const std::string name = NumberedName(format, sameName ? 0 : n);
+        if (RegQueryValueExA(many, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) !=
+                ERROR_SUCCESS ||
+            data != static_cast<DWORD>(sameName ? 0 : n))
+          return "wrong " + name;
+      }
+      RegCloseKey(many);
+      return std::string("read");
+    };
+  };
+  const ResourceUse control = MeasureInChild(readEach("Value %06d", true));
+  const ResourceUse use = MeasureInChild(readEach("vALUE %06d", false));
+  ASSERT_EQ(control.Outcome, "read");
+  ASSERT_EQ(use.Outcome, "read");
+  EXPECT_LT(use.Seconds, kBuildSkew * kTimesTheControl * control.Seconds) << "control " << control.Seconds << " s";
 }
 
 }  // namespace

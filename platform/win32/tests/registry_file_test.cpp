@@ -39,11 +39,11 @@ std::vector<std::string> Lines(const std::string& text) {
 void ExpectSameTree(const Key& expected, const Key& actual, const std::string& where = "") {
   const std::string here = where + "\\" + expected.name;
   EXPECT_EQ(expected.name, actual.name) << here;
-  ASSERT_EQ(expected.values.size(), actual.values.size()) << here;
-  for (std::size_t i = 0; i < expected.values.size(); ++i) {
-    EXPECT_EQ(expected.values[i].name, actual.values[i].name) << here;
-    EXPECT_EQ(expected.values[i].type, actual.values[i].type) << here << " " << expected.values[i].name;
-    EXPECT_EQ(expected.values[i].data, actual.values[i].data) << here << " " << expected.values[i].name;
+  ASSERT_EQ(expected.Values().size(), actual.Values().size()) << here;
+  for (std::size_t i = 0; i < expected.Values().size(); ++i) {
+    EXPECT_EQ(expected.Values()[i].name, actual.Values()[i].name) << here;
+    EXPECT_EQ(expected.Values()[i].type, actual.Values()[i].type) << here << " " << expected.Values()[i].name;
+    EXPECT_EQ(expected.Values()[i].data, actual.Values()[i].data) << here << " " << expected.Values()[i].name;
   }
   ASSERT_EQ(expected.subKeys.size(), actual.subKeys.size()) << here;
   for (std::size_t i = 0; i < expected.subKeys.size(); ++i)
@@ -77,7 +77,7 @@ TEST(RegistryFile, EveryKindOfValueIsWrittenInItsFormAndReadBack) {
       {"other type", {"Big", 0x12345678, {9}}, R"("Big"=hex(12345678):09)"},
   };
   for (const ValueCase& c : cases) {
-    Key root{"HKEY_CURRENT_USER", {}, {}};
+    Key root("HKEY_CURRENT_USER");
     root.AddSubKey("Software").SetValue(c.value.name, c.value.type, c.value.data);
     const std::string text = FormatHive(root);
     const auto lines = Lines(text);
@@ -96,7 +96,7 @@ TEST(RegistryFile, EveryKindOfValueIsWrittenInItsFormAndReadBack) {
 TEST(RegistryFile, LongDataIsWrappedAsTheEditorDoesAndReadBack) {
   std::vector<BYTE> data(300);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 7);
-  Key root{"HKEY_LOCAL_MACHINE", {}, {}};
+  Key root("HKEY_LOCAL_MACHINE");
   root.AddSubKey("Software").SetValue("MRUList", REG_BINARY, data);
   const std::string text = FormatHive(root);
   const auto lines = Lines(text);
@@ -132,7 +132,7 @@ TEST(RegistryFile, ReadsAnEditorExport) {
   const auto parsed = ParseHive(text, "HKEY_LOCAL_MACHINE");
   ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
 
-  Key expected{"HKEY_LOCAL_MACHINE", {}, {}};
+  Key expected("HKEY_LOCAL_MACHINE");
   Key& software = expected.AddSubKey("SOFTWARE");
   software.AddSubKey("Microsoft")
       .AddSubKey("Shared Tools")
@@ -163,11 +163,11 @@ TEST(RegistryFile, ARepeatedValueLineReplacesTheDataAndKeepsTheFirstNameAndPlace
                 "HKEY_USERS");
   ASSERT_FALSE(parsed.error);
   const Key& key = parsed.root.subKeys.at(0);
-  ASSERT_EQ(key.values.size(), 2u);
-  EXPECT_EQ(key.values[0].name, "One");
-  EXPECT_EQ(key.values[0].type, static_cast<DWORD>(REG_DWORD));
-  EXPECT_EQ(key.values[0].data, (std::vector<BYTE>{7, 0, 0, 0}));
-  EXPECT_EQ(key.values[1].name, "Two");
+  ASSERT_EQ(key.Values().size(), 2u);
+  EXPECT_EQ(key.Values()[0].name, "One");
+  EXPECT_EQ(key.Values()[0].type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(key.Values()[0].data, (std::vector<BYTE>{7, 0, 0, 0}));
+  EXPECT_EQ(key.Values()[1].name, "Two");
 }
 
 // A hive of `keys` sections named by `keyName`, each with `values` values.
@@ -184,7 +184,7 @@ std::string ParseOutcome(const std::string& text) {
   const auto parsed = ParseHive(text, "HKEY_USERS");
   if (parsed.error) return parsed.error->message;
   std::size_t values = 0;
-  for (const Key& key : parsed.root.subKeys) values += key.values.size();
+  for (const Key& key : parsed.root.subKeys) values += key.Values().size();
   return std::to_string(parsed.root.subKeys.size()) + " keys " + std::to_string(values) + " values";
 }
 
@@ -268,21 +268,30 @@ TEST(RegistryFile, MalformedTextIsReportedWithItsLine) {
     ASSERT_TRUE(parsed.error) << c.what;
     EXPECT_EQ(parsed.error->line, c.line) << c.what << ": " << parsed.error->message;
     EXPECT_FALSE(parsed.error->message.empty()) << c.what;
-    EXPECT_TRUE(parsed.root.values.empty() && parsed.root.subKeys.empty()) << c.what;
+    EXPECT_TRUE(parsed.root.Values().empty() && parsed.root.subKeys.empty()) << c.what;
   }
 }
 
 TEST(RegistryFile, TreeEditsKeepTheStoredNameAndOrder) {
-  Key key{"K", {}, {}};
+  Key key("K");
   key.SetValue("First", REG_SZ, Sz("1"));
   key.SetValue("Second", REG_SZ, Sz("2"));
   key.SetValue("FIRST", REG_DWORD, {1, 0, 0, 0});
-  ASSERT_EQ(key.values.size(), 2u);
-  EXPECT_EQ(key.values[0].name, "First");
-  EXPECT_EQ(key.values[0].type, REG_DWORD);
+  ASSERT_EQ(key.Values().size(), 2u);
+  EXPECT_EQ(key.Values()[0].name, "First");
+  EXPECT_EQ(key.Values()[0].type, REG_DWORD);
+  key.SetValue("Third", REG_SZ, Sz("3"));
   EXPECT_TRUE(key.RemoveValue("first"));
   EXPECT_FALSE(key.RemoveValue("first"));
-  EXPECT_EQ(key.values[0].name, "Second");
+  EXPECT_EQ(key.FindValue("FIRST"), nullptr);
+  // The values after the removed one are still found where they now are.
+  ASSERT_EQ(key.Values().size(), 2u);
+  EXPECT_EQ(key.Values()[0].name, "Second");
+  EXPECT_EQ(key.FindValue("third"), &key.Values()[1]);
+  key.SetValue("first", REG_SZ, Sz("again"));
+  EXPECT_EQ(key.FindValue("second")->data, Sz("2"));
+  EXPECT_EQ(key.FindValue("First")->name, "first");
+  EXPECT_EQ(key.Values().back().name, "first");
 
   key.AddSubKey("Zeta");
   key.AddSubKey("alpha").AddSubKey("inner");

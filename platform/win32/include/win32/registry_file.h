@@ -2,6 +2,7 @@
 // The registry's data model and its file form: one tree per root, kept on disk as the text that
 // the Windows registry editor exports ("REGEDIT4", [HKEY_...\Key] sections, "name"=data lines).
 // Pure functions over strings; the parser takes any input and reports what it cannot read.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,16 @@ struct Value {
   std::vector<BYTE> data;  // exactly the bytes stored; a REG_SZ normally ends with its NUL
 };
 
+// The order of names without regard to case, for an index that finds them by any spelling.
+struct LessNoCaseName {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return LessNoCase(a, b); }
+};
+
 struct Key {
+  explicit Key(std::string keyName = {}) : name(std::move(keyName)) {}
+
   std::string name;  // as first stored; the root carries the root's name
-  std::vector<Value> values;  // in the order they were first stored
   std::vector<Key> subKeys;  // ordered by name without regard to case, as Windows enumerates them
 
   Key* FindSubKey(std::string_view subKeyName);
@@ -38,11 +46,16 @@ struct Key {
   // Removes the sub-key with everything below it; false when there is none.
   bool RemoveSubKey(std::string_view subKeyName);
 
-  Value* FindValue(std::string_view valueName);
+  // In the order they were first stored, which the file keeps.
+  const std::vector<Value>& Values() const { return values_; }
   const Value* FindValue(std::string_view valueName) const;
-  // Stores the value, replacing one of the same name (whose stored name is kept).
+  // Stores the value, replacing one of the same name (whose stored name and place are kept).
   void SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> data);
   bool RemoveValue(std::string_view valueName);
+
+ private:
+  std::vector<Value> values_;
+  std::map<std::string, std::size_t, LessNoCaseName> valueIndex_;  // the place of each name in values_
 };
 
 struct ParseError {

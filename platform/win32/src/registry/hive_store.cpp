@@ -88,7 +88,7 @@ class HiveLock {
 };
 
 Key FreshTree(Root root) {
-  Key tree{std::string(RootName(root)), {}, {}};
+  Key tree(std::string(RootName(root)));
   if (root == Root::CurrentUser) {
     // Where Windows keeps the user's StartUp folder, which the machine folder provides.
     constexpr std::string_view startup = "C:\\WINDOWS\\Start Menu\\Programs\\StartUp";

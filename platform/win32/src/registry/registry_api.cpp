@@ -195,8 +195,8 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
                    LPBYTE lpData, LPDWORD lpcbData) {
   if (!lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   return WithKey(hKey, [&](Key& key, bool&) {
-    if (dwIndex >= key.values.size()) return ERROR_NO_MORE_ITEMS;
-    const Value& value = key.values[dwIndex];
+    if (dwIndex >= key.Values().size()) return ERROR_NO_MORE_ITEMS;
+    const Value& value = key.Values()[dwIndex];
     if (lpType) *lpType = value.type;
     if (lpcbData) {
       if (const LONG status = CopyData(value, lpData, lpcbData); status != ERROR_SUCCESS) return status;
@@ -211,7 +211,7 @@ LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPD
   return WithKey(hKey, [&](Key& key, bool&) {
     std::size_t maxSubKey = 0, maxValueName = 0, maxValueData = 0;
     for (const Key& sub : key.subKeys) maxSubKey = std::max(maxSubKey, sub.name.size());
-    for (const Value& value : key.values) {
+    for (const Value& value : key.Values()) {
       maxValueName = std::max(maxValueName, value.name.size());
       maxValueData = std::max(maxValueData, value.data.size());
     }
@@ -222,7 +222,7 @@ LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPD
     if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(key.subKeys.size());
     if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = static_cast<DWORD>(maxSubKey);
     if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
-    if (lpcValues) *lpcValues = static_cast<DWORD>(key.values.size());
+    if (lpcValues) *lpcValues = static_cast<DWORD>(key.Values().size());
     if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = static_cast<DWORD>(maxValueName);
     if (lpcbMaxValueLen) *lpcbMaxValueLen = static_cast<DWORD>(maxValueData);
     if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;

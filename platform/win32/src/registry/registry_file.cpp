@@ -70,7 +70,7 @@ class Parser {
     ParseResult result;
     result.root.name = std::string(rootName_);
     if (auto error = Parse(result.root)) {
-      result.root = Key{std::string(rootName_), {}, {}};
+      result.root = Key(std::string(rootName_));
       result.error = ParseError{line_, std::move(*error)};
     } else {
       SortSubKeys(result.root);
@@ -84,16 +84,14 @@ class Parser {
   std::size_t pos_ = 0;
   std::size_t line_ = 0;
 
-  // Every key and value read so far, found through these indexes rather than by searching its
-  // key's vectors, so a hive of n entries reads in O(n log n). Keys are numbered as they are met
-  // (the root is 0); positions in the vectors stay valid while they only grow.
+  // Every key read so far, found through this index rather than by searching its parent's
+  // sub-keys, so a hive of n entries reads in O(n log n) (values have the key's own index). Keys are
+  // numbered as they are met (the root is 0); positions in the vectors stay valid while they only grow.
   struct KeyEntry {
     std::size_t number;
     std::size_t position;
   };
   std::map<NameUnder, KeyEntry, LessNameUnder> keys_;
-  std::map<NameUnder, std::size_t, LessNameUnder> values_;
-  std::size_t currentNumber_ = 0;
 
   // The next physical line without its line end; false at the end of the text.
   bool NextLine(std::string_view& line) {
@@ -148,25 +146,12 @@ class Parser {
       if (parts[i].empty()) return "a key path with an empty name in it";
       const auto [entry, added] =
           keys_.try_emplace(NameUnder{number, std::string(parts[i])}, KeyEntry{keys_.size() + 1, key->subKeys.size()});
-      if (added) key->subKeys.push_back(Key{std::string(parts[i]), {}, {}});
+      if (added) key->subKeys.push_back(Key(std::string(parts[i])));
       number = entry->second.number;
       key = &key->subKeys[entry->second.position];
     }
     current = key;
-    currentNumber_ = number;
     return std::nullopt;
-  }
-
-  // Key::SetValue through the index: a repeated name replaces the data and keeps its first name.
-  void SetValue(Key& key, const std::string& name, DWORD type, std::vector<BYTE> data) {
-    const auto [entry, added] = values_.try_emplace(NameUnder{currentNumber_, name}, key.values.size());
-    if (added) {
-      key.values.push_back(Value{name, type, std::move(data)});
-      return;
-    }
-    Value& value = key.values[entry->second];
-    value.type = type;
-    value.data = std::move(data);
   }
 
   // A quoted string with the \\ and \" escapes, starting at text[at] == '"'; `at` ends after it.
@@ -217,15 +202,15 @@ class Parser {
       if (end != rest.size()) return "text after the closing quote of a string value";
       std::vector<BYTE> data(text->begin(), text->end());
       data.push_back(0);
-      SetValue(key, name, REG_SZ, std::move(data));
+      key.SetValue(name, REG_SZ, std::move(data));
       return std::nullopt;
     }
     if (StartsWithNoCase(rest, "dword:")) {
       auto number = ParseHexNumber(Trim(rest.substr(6)), 8);
       if (!number) return "a dword: value that is not 1 to 8 hex digits";
       const DWORD n = *number;
-      SetValue(
-          key, name, REG_DWORD,
+      key.SetValue(
+          name, REG_DWORD,
           {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16), static_cast<BYTE>(n >> 24)});
       return std::nullopt;
     }
@@ -265,7 +250,7 @@ class Parser {
       list.remove_prefix(comma + 1);
       if (Trim(list).empty()) return "hex data ending in a comma";
     }
-    SetValue(key, name, type, std::move(data));
+    key.SetValue(name, type, std::move(data));
     return std::nullopt;
   }
 };
@@ -338,7 +323,7 @@ void AppendKey(std::string& out, const Key& key, std::string& path) {
   out += path;
   out += ']';
   out += kLineEnd;
-  for (const Value& value : key.values) AppendValue(out, value);
+  for (const Value& value : key.Values()) AppendValue(out, value);
   for (const Key& sub : key.subKeys) {
     const std::size_t length = path.size();
     path += '\\';

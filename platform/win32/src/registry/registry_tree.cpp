@@ -14,13 +14,6 @@ auto FindSubKeyIn(KeyT& key, std::string_view name) {
   return (it != key.subKeys.end() && EqualNoCase(it->name, name)) ? &*it : nullptr;
 }
 
-template <typename KeyT>
-auto FindValueIn(KeyT& key, std::string_view name) {
-  auto it =
-      std::find_if(key.values.begin(), key.values.end(), [name](const Value& v) { return EqualNoCase(v.name, name); });
-  return it != key.values.end() ? &*it : nullptr;
-}
-
 }  // namespace
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -41,7 +34,7 @@ Key& Key::AddSubKey(std::string_view subKeyName) {
   auto it = std::lower_bound(subKeys.begin(), subKeys.end(), subKeyName,
                              [](const Key& k, std::string_view n) { return LessNoCase(k.name, n); });
   if (it != subKeys.end() && EqualNoCase(it->name, subKeyName)) return *it;
-  return *subKeys.insert(it, Key{std::string(subKeyName), {}, {}});
+  return *subKeys.insert(it, Key(std::string(subKeyName)));
 }
 
 bool Key::RemoveSubKey(std::string_view subKeyName) {
@@ -51,22 +44,30 @@ bool Key::RemoveSubKey(std::string_view subKeyName) {
   return true;
 }
 
-Value* Key::FindValue(std::string_view valueName) { return FindValueIn(*this, valueName); }
-const Value* Key::FindValue(std::string_view valueName) const { return FindValueIn(*this, valueName); }
+const Value* Key::FindValue(std::string_view valueName) const {
+  const auto found = valueIndex_.find(valueName);
+  return found != valueIndex_.end() ? &values_[found->second] : nullptr;
+}
 
 void Key::SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> data) {
-  if (Value* existing = FindValue(valueName)) {
-    existing->type = type;
-    existing->data = std::move(data);
-  } else {
-    values.push_back(Value{std::string(valueName), type, std::move(data)});
+  const auto [entry, added] = valueIndex_.try_emplace(std::string(valueName), values_.size());
+  if (added) {
+    values_.push_back(Value{std::string(valueName), type, std::move(data)});
+    return;
   }
+  Value& existing = values_[entry->second];
+  existing.type = type;
+  existing.data = std::move(data);
 }
 
 bool Key::RemoveValue(std::string_view valueName) {
-  Value* found = FindValue(valueName);
-  if (!found) return false;
-  values.erase(values.begin() + (found - values.data()));
+  const auto found = valueIndex_.find(valueName);
+  if (found == valueIndex_.end()) return false;
+  const std::size_t place = found->second;
+  valueIndex_.erase(found);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(place));
+  for (auto& entry : valueIndex_)
+    if (entry.second > place) --entry.second;
   return true;
 }
 
