@@ -9,6 +9,7 @@
 #include "logo_form_description.h"
 #include "classlib/dialogs.h"
 #include "classlib/formtext.h"
+#include "classlib/registry.h"
 #include "classlib/sysutils.h"
 #include "classlib/system.h"
 #include "classlib/typinfo.h"
@@ -196,8 +197,14 @@ void TfmLogo::btLogoClick(TObject*) {
   Composer.btLogoClick();
 }
 
+// Settings that cannot be stored are told once, and the program ends all the same: kept open, it
+// could only fail again.
 void TfmLogo::btSaveClick(TObject*) {
-  PS->SaveSettings();
+  try {
+    PS->SaveSettings();
+  } catch (const ERegistryException& e) {
+    Application->ShowException(e);
+  }
   Close();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "composer/startup_logo.h"
 #include "composer_test_support.h"
@@ -184,6 +186,43 @@ TEST_F(LogoFormTest, CancelLeavesTheRegistryAsItWas) {
   form->seFirst->SetValue(60);
   form->cbFirstBold->SetCheckedValue(true);
   form->btCancelClick(form->btCancel);
+  FreeForm(form);
+  EXPECT_EQ(HiveText(), before);
+}
+
+// Files cannot grow while it lives, as on a full drive: writes fail (EFBIG) instead of raising a signal.
+class NoRoomToWrite {
+ public:
+  NoRoomToWrite() : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit none{0, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoRoomToWrite() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  NoRoomToWrite(const NoRoomToWrite&) = delete;
+  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int);
+};
+
+TEST_F(LogoFormTest, SaveAndExitThatCannotStoreTellsOnceAndEndsWithTheStoredSettingsKept) {
+  TfmLogo* form = MakeForm();
+  form->seFirst->SetValue(40);
+  form->PS->SaveSettings();
+  const std::string before = HiveText();
+  form->seFirst->SetValue(60);
+  {
+    const NoRoomToWrite full;
+    form->btSaveClick(form->btSave);
+  }
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("Failed to set data for '", 0), 0u) << Texts()[0];
+  EXPECT_TRUE(Application->Terminated()) << "the program did not end";
   FreeForm(form);
   EXPECT_EQ(HiveText(), before);
 }

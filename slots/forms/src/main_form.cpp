@@ -6,6 +6,7 @@
 #include "corvane_form_data.h"
 #include "slots/slot_settings.h"
 #include "classlib/formtext.h"
+#include "classlib/registry.h"
 #include "classlib/typinfo.h"
 #include "classlib/sysutils.h"
 #include "win32/kernel.h"
@@ -372,7 +373,15 @@ void TFMain::FormCreate(TObject*) {
   if (!Files->Unreadable.empty()) throw Exception(StringReplaceAll(Files->Unreadable, "\n", ".\n"));
 }
 
-void TFMain::FormClose(TObject*, TCloseAction&) { WriteSlotSettings({LastUsedDir, LastUsedIndex, Left(), Top()}); }
+// Settings that cannot be stored are told once, and the window closes all the same: kept open, it
+// could only fail again.
+void TFMain::FormClose(TObject*, TCloseAction&) {
+  try {
+    WriteSlotSettings({LastUsedDir, LastUsedIndex, Left(), Top()});
+  } catch (const ERegistryException& e) {
+    Application->ShowException(e);
+  }
+}
 
 void TFMain::LoadLogo(const std::string& Path, int) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
