@@ -62,8 +62,8 @@ int LogOn(const char* folder) {
   }
   ::setenv("STARTLOGO_ROOT", std::filesystem::absolute(folder, ec).c_str(), 1);
   machine::Reset();
-  const shell::LogOnResult result = shell::LogOn();
-  for (const std::string& failure : result.Failures) std::fprintf(stderr, "log-on: %s\n", failure.c_str());
+  const shell::LogOnResult result =
+      shell::LogOn([](const std::string& failure) { std::fprintf(stderr, "log-on: %s\n", failure.c_str()); });
   return result.Started.empty() && !result.Failures.empty() ? kNoneStartedStatus : 0;
 }
 

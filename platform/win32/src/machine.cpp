@@ -111,6 +111,24 @@ std::optional<std::string> FindNoCase(const fs::path& folder, const std::string&
   return best;
 }
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}
+
+// The names of `folder` by their lower-case form; of names alike but for case, the first in name
+// order, as FindNoCase chooses.
+std::unordered_map<std::string, std::string> LowerCaseNames(const fs::path& folder) {
+  std::unordered_map<std::string, std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    auto [at, fresh] = names.try_emplace(LowerCase(entry), entry);
+    if (!fresh && entry < at->second) at->second = std::move(entry);
+  }
+  return names;
+}
+
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -156,6 +174,28 @@ void SetUpDriveC(const fs::path& root) {
   }
 }
 
+// HostPath with `match` (folder, name) giving the entry of the folder that matches a name
+// without regard to case.
+template <class Match>
+fs::path HostPathMatching(std::string_view windowsPath, Match match) {
+  auto parsed = Parse(windowsPath);
+  if (!parsed) return {};
+  fs::path host = DriveFolder(parsed->drive);
+  if (host.empty()) return {};
+  bool resolving = true;
+  for (const std::string& part : parsed->parts) {
+    if (resolving && !Exists(host / part)) {
+      if (auto found = match(host, part)) {
+        host /= *found;
+        continue;
+      }
+      resolving = false;  // nothing below a missing folder can exist
+    }
+    host /= part;
+  }
+  return host;
+}
+
 }  // namespace
 
 fs::path Root() {
@@ -187,22 +227,17 @@ std::string FullWindowsPath(std::string_view windowsPath) {
 }
 
 fs::path HostPath(std::string_view windowsPath) {
-  auto parsed = Parse(windowsPath);
-  if (!parsed) return {};
-  fs::path host = DriveFolder(parsed->drive);
-  if (host.empty()) return {};
-  bool resolving = true;
-  for (const std::string& part : parsed->parts) {
-    if (resolving && !Exists(host / part)) {
-      if (auto match = FindNoCase(host, part)) {
-        host /= *match;
-        continue;
-      }
-      resolving = false;  // nothing below a missing folder can exist
-    }
-    host /= part;
-  }
-  return host;
+  return HostPathMatching(windowsPath,
+                          [](const fs::path& folder, const std::string& name) { return FindNoCase(folder, name); });
+}
+
+fs::path HostPaths::Of(std::string_view windowsPath) {
+  return HostPathMatching(windowsPath, [this](const fs::path& folder, const std::string& name) {
+    auto [listed, fresh] = folders_.try_emplace(folder.string());
+    if (fresh) listed->second = LowerCaseNames(folder);
+    const auto found = listed->second.find(LowerCase(name));
+    return found == listed->second.end() ? std::nullopt : std::optional<std::string>(found->second);
+  });
 }
 
 std::string WindowsPath(const fs::path& hostPath) {

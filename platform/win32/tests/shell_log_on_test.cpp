@@ -1,10 +1,12 @@
 // The log-on: the StartUp group's shortcuts started as Windows starts them, a broken one named
 // and passed over; and the machine folder tool that plays it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,33 +76,46 @@ TEST_F(LogOnTest, ABrokenShortcutIsNamedAndTheOthersStillStart) {
   missing.Target = "c:\\nowhere\\missing.exe";
   shell::Link notAProgram = Touching("");
   notAProgram.Target = "c:\\notes.txt";
+  // Marked executable, as every file of a FAT drive is: a shell would run its lines.
+  shell::Link script = Touching("");
+  script.Target = "c:\\work\\script.txt";
+  shell::Link special = Touching("");
+  special.Target = "c:\\work\\fifo";
   shell::Link noFolder = Touching("x");
-  noFolder.WorkingDirectory = "c:\\gone";
+  noFolder.WorkingDirectory = "c:\\gone\nline";
   const struct {
     const char* name;
     shell::Link link;
     const char* said;
-  } cases[] = {{"Missing.lnk", missing, "c:\\nowhere\\missing.exe"},
-               {"Not a program.lnk", notAProgram, "c:\\notes.txt"},
-               {"No folder.lnk", noFolder, "working folder"}};
+  } cases[] = {{"Missing.lnk", missing, "\"c:\\nowhere\\missing.exe\": No such file"},
+               {"Not a program.lnk", notAProgram, "\"c:\\notes.txt\": "},
+               {"Text.lnk", script, "\"c:\\work\\script.txt\": not a program"},
+               {"FIFO.lnk", special, "\"c:\\work\\fifo\": not a program"},
+               {"Line\nbreak.lnk", noFolder, "working folder "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedMachineRoot fresh;
     std::filesystem::create_directories(fresh.DriveC() / "work");
     std::ofstream(fresh.DriveC() / "notes.txt") << "no program";
+    std::ofstream(fresh.DriveC() / "work/script.txt") << "touch ran\n";
+    std::filesystem::permissions(fresh.DriveC() / "work/script.txt", std::filesystem::perms::owner_all);
+    ASSERT_EQ(::mkfifo((fresh.DriveC() / "work/fifo").c_str(), 0700), 0);
     Put(UserStartUp(), c.name, c.link);
     Put(UserStartUp(), "Zeta.lnk", Touching("after"));
     const shell::LogOnResult result = LogOn();
     ASSERT_EQ(result.Failures.size(), 1u);
-    EXPECT_EQ(result.Failures[0].rfind(UserStartUp() + "\\" + c.name + ": ", 0), 0u) << result.Failures[0];
-    EXPECT_NE(result.Failures[0].find(c.said), std::string::npos) << result.Failures[0];
+    const std::string quotedName = "\"" + std::string(UserStartUp() + "\\" + c.name);
+    const std::string& line = result.Failures[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.rfind(quotedName.substr(0, quotedName.find('\n')), 0), 0u) << line;
+    EXPECT_NE(line.find(c.said), std::string::npos) << line;
     EXPECT_EQ(result.Started.size(), 1u);
     EXPECT_TRUE(WaitFor(kDesktopPatience, [&] { return std::filesystem::exists(fresh.DriveC() / "work/after"); }));
   }
   std::ofstream(root.DriveC() / "windows/Start Menu/Programs/StartUp/Garbled.lnk") << "not a shell link";
   const shell::LogOnResult garbled = LogOn();
   ASSERT_EQ(garbled.Failures.size(), 1u);
-  EXPECT_NE(garbled.Failures[0].find("Garbled.lnk: "), std::string::npos);
+  EXPECT_NE(garbled.Failures[0].find("Garbled.lnk\": "), std::string::npos);
 }
 
 TEST_F(LogOnTest, TheShortcutsShowCommandReachesTheProgram) {
@@ -126,14 +141,47 @@ TEST_F(LogOnTest, TheToolSaysWhichShortcutFailedAndFailsOnlyWhenNoneStarted) {
   const std::vector<std::string> logOn{MACHINE_FOLDER_PROGRAM, shell::kLogOnVerb, root.Path().string()};
   ChildRun run = RunWithoutDesktop(logOn, errors, kHungChildSeconds);
   EXPECT_NE(run.Status, 0);
-  EXPECT_EQ(run.Errors, "log-on: " + UserStartUp() +
-                            "\\Missing.lnk: c:\\nowhere\\missing.exe: No such file or "
+  EXPECT_EQ(run.Errors, "log-on: \"" + UserStartUp() +
+                            "\\Missing.lnk\": \"c:\\nowhere\\missing.exe\": No such file or "
                             "directory\n");
   Put(UserStartUp(), "Touch.lnk", Touching("by-the-tool"));
   run = RunWithoutDesktop(logOn, errors, kHungChildSeconds);
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Errors.find("Missing.lnk"), std::string::npos);
   EXPECT_TRUE(Made("by-the-tool"));
+}
+
+// A large group whose targets are all missing, in a folder as large as the group, with a giant
+// sparse shortcut and a FIFO among them: each fails with its own line, and the group takes time in
+// proportion to its size.
+TEST_F(LogOnTest, ALargeGroupOfBrokenShortcutsFailsLineByLineInLinearTime) {
+  constexpr int kShortcuts = 10000;
+  constexpr double kMostSeconds = 2;
+  shell::Link missing = Touching("");
+  missing.Target = UserStartUp() + "\\missing.exe";  // in the folder of the group itself
+  Put(UserStartUp(), "0.lnk", missing);
+  const std::filesystem::path folder = machine::HostPath(UserStartUp());
+  std::ifstream first(folder / "0.lnk", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(first), {}};
+  for (int i = 1; i < kShortcuts; ++i) std::ofstream(folder / (std::to_string(i) + ".lnk"), std::ios::binary) << bytes;
+  std::ofstream(folder / "giant.lnk").close();
+  std::filesystem::resize_file(folder / "giant.lnk", std::uintmax_t{1} << 30);
+  ASSERT_EQ(::mkfifo((folder / "fifo.lnk").c_str(), 0600), 0);
+
+  const std::filesystem::path errors = root.Path() / "errors.txt";
+  const ChildRun run =
+      RunWithoutDesktop({MACHINE_FOLDER_PROGRAM, shell::kLogOnVerb, root.Path().string()}, errors, kHungChildSeconds);
+  EXPECT_NE(run.Status, 0);
+  EXPECT_LT(run.Seconds, BuildSeconds(kMostSeconds));
+  std::printf("%d shortcuts: %.2f s\n", kShortcuts, run.Seconds);
+  std::istringstream lines(run.Errors);
+  int missingTargets = 0, unreadable = 0;
+  for (std::string line; std::getline(lines, line);) {
+    missingTargets += line.ends_with("missing.exe\": No such file or directory");
+    unreadable += line.ends_with(".lnk\": not a shortcut that can be read");
+  }
+  EXPECT_EQ(missingTargets, kShortcuts);
+  EXPECT_EQ(unreadable, 2);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // The emulated Windows machine: one host folder whose drive_c/ is drive C:, with drive Z: the host
 // root. Every part of the Win32 layer that touches the host's file system goes through these.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace machine {
 
@@ -26,6 +29,18 @@ std::string FullWindowsPath(std::string_view windowsPath);
 // to case; components that match nothing are kept as given (so a new file can be created).
 // Returns an empty path for a drive that is not mapped.
 std::filesystem::path HostPath(std::string_view windowsPath);
+
+// HostPath for many paths in the same folders (a group of shortcuts): each folder is listed once
+// for the names it does not hold with their exact case, not once per such name. Folders are taken
+// as they were when first listed.
+class HostPaths {
+ public:
+  std::filesystem::path Of(std::string_view windowsPath);
+
+ private:
+  // Per folder: each entry's name in lower case, to the first such entry in name order.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders_;
+};
 
 // The Windows path of a host path: under a mapped drive folder it is that drive's path, else the
 // Z: path.
@@ -58,6 +73,14 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, const std::funct
 // The same for a file whose whole content is at hand.
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content,
                            ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
+
+// Opens an existing host file for reading without waiting for anything (a FIFO's writer, a
+// device): a descriptor (close on exec, blocking reads) only for a regular file of at most
+// `mostBytes`; else -1 with errno set: ENOENT and the like from the open, EISDIR for a folder,
+// EINVAL for another file that is no regular file, EFBIG for one too large.
+int OpenRegularFile(const std::filesystem::path& host, std::uint64_t mostBytes);
+// The whole of such a file; nothing, errno set as above or from the read, when it cannot be had.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& host, std::uint64_t mostBytes);
 
 // Files kept only while a process works carry their owner, its process id and start time, so that
 // a file left by a kill is known once its owner has ended (a later process with the same id is not

@@ -2,6 +2,7 @@
 // The StartUp group, whose shortcuts Windows starts at each log-on, and the desktop's log-in entry
 // through which the platform plays that log-on for a machine folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ struct LogOnResult {
   std::vector<int> Started;  // process ids, not waited for
   std::vector<std::string> Failures;  // one line per shortcut that could not start, naming it
 };
-// Starts every shortcut of the StartUp group, none waiting for another. A group without any
-// shortcut also loses its log-in entry.
-LogOnResult LogOn();
+// Starts every shortcut of the StartUp group, none waiting for another; only a file the kernel
+// runs itself (an ELF program, a "#!" script) is started. Each failure goes to `report` as it
+// happens, the shortcut's and target's names quoted so that the line stays one line. A group
+// without any shortcut also loses its log-in entry.
+LogOnResult LogOn(const std::function<void(const std::string& failure)>& report = {});
 
 // The machine folder's log-in entry in the desktop's autostart folder ($XDG_CONFIG_HOME/autostart,
 // else ~/.config/autostart), and its text, which has `program` play the log-on of that folder.

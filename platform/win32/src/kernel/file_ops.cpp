@@ -41,7 +41,7 @@ bool CopyContent(int from, int to) {
 
 // Writes the copy of `source` as `target` through an atomic replacement.
 bool CopyHostFile(const fs::path& source, const fs::path& target, DWORD attributes) {
-  const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int from = machine::OpenRegularFile(source, UINT64_MAX);
   if (from < 0) return false;
   struct stat st {};
   ::fstat(from, &st);
@@ -70,7 +70,7 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
 
   struct stat sourceStat {};
   if (::stat(source->c_str(), &sourceStat) != 0) return Fail(StatError(*source));
-  if (S_ISDIR(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (!S_ISREG(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);  // a folder, a FIFO, a device
   const DWORD sourceAttributes = kernel::AttributesOf(*source);
 
   struct stat targetStat {};

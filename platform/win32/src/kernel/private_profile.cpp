@@ -1,11 +1,11 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Beyond any profile a program keeps; a larger file is taken for none.
+constexpr std::uint64_t kMostProfileBytes = 64u << 20;
+constexpr std::size_t kChunkBytes = 1 << 16;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -132,15 +136,17 @@ bool Load(LPCSTR fileName, Profile& profile) {
   const auto host = ProfileHost(fileName);
   if (!host) return false;
   profile.host = *host;
-  std::ifstream in(*host, std::ios::binary);
-  profile.exists = in.is_open();
+  const std::optional<std::string> content = machine::ReadRegularFile(*host, kMostProfileBytes);
+  profile.exists = content.has_value();
   if (!profile.exists) {
+    if (errno != ENOENT) {  // a folder, a FIFO, a device or a file too large is no profile to write into
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
     SetLastError(kernel::MissingError(*host));
     return true;
   }
-  std::stringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
+  const std::string& text = *content;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -204,17 +210,44 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) 
 
 // Reads a profile line by line for the calls that only look: `visit` gets each line's text without
 // its ending and returns false to stop. One line is held at a time, so a large file (a joke file's
-// data under its header) costs no more than its longest line. A file that cannot be opened has no
-// lines.
+// data under its header) costs no more than its longest line. A file that cannot be opened, or
+// is no regular file of at most kMostProfileBytes, has no lines.
+template <class Visit>
+bool VisitLine(std::string& text, Visit& visit) {
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return visit(ClassifyView(text));
+}
+
 template <class Visit>
 void ForEachLine(const fs::path& host, Visit visit) {
-  std::ifstream in(host, std::ios::binary);
-  if (!in.is_open()) SetLastError(kernel::MissingError(host));
-  std::string text;
-  while (std::getline(in, text)) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (!visit(ClassifyView(text))) break;
+  const int fd = machine::OpenRegularFile(host, kMostProfileBytes);
+  if (fd < 0) {
+    SetLastError(errno == ENOENT ? kernel::MissingError(host) : ERROR_ACCESS_DENIED);
+    return;
   }
+  std::vector<char> chunk(kChunkBytes);
+  std::string text;
+  std::uint64_t left = kMostProfileBytes;  // the file may grow while it is read
+  bool going = true;
+  for (ssize_t n;
+       going && left > 0 && (n = ::read(fd, chunk.data(), std::min<std::uint64_t>(chunk.size(), left))) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    left -= static_cast<std::uint64_t>(n);
+    for (const char *at = chunk.data(), *end = at + n; going && at < end;) {
+      const char* newline = std::find(at, end, '\n');
+      text.append(at, newline);
+      at = newline;
+      if (at == end) break;
+      ++at;
+      going = VisitLine(text, visit);
+      text.clear();
+    }
+  }
+  if (going && !text.empty()) VisitLine(text, visit);
+  ::close(fd);
 }
 
 // Calls `visit` with the lines of the first section named `section` (its entries, comments and

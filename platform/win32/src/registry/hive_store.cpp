@@ -105,6 +105,9 @@ Key FreshTree(Root root) {
   return tree;
 }
 
+// Far beyond what the programs keep; a larger file (or a FIFO, a device) is not read.
+constexpr std::uint64_t kMostHiveBytes = 256u << 20;
+
 bool ReadWhole(int fd, std::string& out) {
   char buffer[65536];
   while (true) {
@@ -115,6 +118,7 @@ bool ReadWhole(int fd, std::string& out) {
       return false;
     }
     out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > kMostHiveBytes) return false;  // grew while it was read
   }
 }
 
@@ -149,7 +153,7 @@ LONG KeepAside(const fs::path& file, const ParseError& error) {
 
 // The tree of the hive as it is on disk now, from the cache when the file has not changed.
 LONG Load(Root root, const fs::path& file, const HiveLock& lock, Key*& tree) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = machine::OpenRegularFile(file, kMostHiveBytes);
   if (fd < 0) {
     if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
     gCache.erase(file);

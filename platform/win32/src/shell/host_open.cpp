@@ -1,10 +1,13 @@
-// Starting host programs with an argument vector: no shell ever parses a command line. A pipe
-// closed on exec tells the parent whether the change of folder and the exec worked.
+// Starting host programs with an argument vector: no shell ever parses a command line, nor runs a
+// file the kernel takes for no program. A pipe closed on exec tells the parent whether the change
+// of folder and the exec worked.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -41,6 +44,26 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   return pointers;
 }
 
+// The file a program name stands for: a name with a slash is a path, a bare name is looked for
+// in $PATH as the exec family looks. Found here, not by execvp, so that no shell is ever given a
+// file the kernel will not run.
+std::string ProgramFile(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path && *path ? path : "/bin:/usr/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string_view::npos) end = folders.size();
+    const std::string_view folder = folders.substr(start, end - start);
+    const std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + name;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
 
 int StartProgram(const ProgramStart& start, std::string* error) {
@@ -53,6 +76,11 @@ int StartProgram(const ProgramStart& start, std::string* error) {
     SetError(error, std::strerror(errno));
     return 0;
   }
+  const std::string program = ProgramFile(start.Argv[0]);
+  if (program.empty()) {
+    SetError(error, std::strerror(ENOENT));
+    return 0;
+  }
   const std::vector<std::string> environment = ChildEnvironment(start.ShowCommand);
   std::vector<char*> args = Pointers(start.Argv), envp = Pointers(environment);
   const pid_t child = ::fork();
@@ -61,7 +89,7 @@ int StartProgram(const ProgramStart& start, std::string* error) {
     StartFailure failure;
     if (!start.Folder.empty() && ::chdir(start.Folder.c_str()) != 0) failure.inFolder = true;
     else
-      ::execvpe(args[0], args.data(), envp.data());
+      ::execve(program.c_str(), args.data(), envp.data());
     failure.error = errno;
     (void)!::write(report[1], &failure, sizeof failure);
     ::_exit(127);

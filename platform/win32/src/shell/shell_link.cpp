@@ -1,6 +1,8 @@
 // Shortcut files: the header, the link information block and the string data of the Shell Link
 // binary format. We write ANSI strings and no item-id list: the shell finds the target through the
 // link information's local base path.
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "win32/kernel.h"
@@ -25,6 +27,8 @@ constexpr DWORD IsUnicode = 0x80;
 constexpr DWORD VolumeIDAndLocalBasePath = 0x01;
 constexpr DWORD kLinkInfoHeaderSize = 0x1C;
 constexpr DWORD kDriveFixed = 3;
+// Five strings of at most 65,535 UTF-16 characters and the blocks before them fit in well under this.
+constexpr std::uint64_t kMostLinkBytes = 1u << 20;
 
 void Put32(std::string& out, DWORD v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -189,14 +193,13 @@ bool WriteLink(const std::string& linkPath, const Link& link) {
 }
 
 std::optional<Link> ReadLink(const std::string& linkPath) {
-  HANDLE file = CreateFileA(linkPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  std::optional<Link> link = DecodeLink(bytes);
+  const std::filesystem::path host = machine::HostPath(linkPath);
+  const std::optional<std::string> bytes = host.empty() ? std::nullopt : machine::ReadRegularFile(host, kMostLinkBytes);
+  if (!bytes) {
+    SetLastError(host.empty() || errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  std::optional<Link> link = DecodeLink(*bytes);
   if (!link) SetLastError(ERROR_INVALID_PARAMETER);
   return link;
 }
