@@ -259,7 +259,7 @@ TEST(TiffReader, TiledImagesAreRefused) {
   const std::vector<std::uint8_t> tiled = TiledRgbTiff(40, 20, 16);
   TiffLoad load;
   Reshape(load.bitmap, pf24bit, 3, 2);
-  EXPECT_EQ(load.Refusal(tiled), "unrecognized TIFF");
+  EXPECT_EQ(load.Refusal(tiled), "tiled TIFF not supported");
   EXPECT_EQ(load.bitmap.Width(), 3);
   if (!HaveTool("tiffinfo")) return;
   ScopedMachineRoot root;
@@ -326,6 +326,21 @@ TEST(TiffReader, BilevelRowsAreInvertedByPhotometricAndCompression) {
   EXPECT_EQ(RowOf(b.bitmap, 1)[0], 0x18);
   EXPECT_EQ(RowOf(b.bitmap, 1)[1], 0x00);
   EXPECT_EQ(b.params.TiffCompression, 4);
+}
+
+// Strips stored lowest bit first are mirrored before they are decoded, PackBits' control bytes
+// among them (0x80 is a literal of two).
+TEST(TiffReader, LowBitFirstStripsAreMirrored) {
+  for (const int compression : {1, 32773}) {
+    SCOPED_TRACE(compression);
+    TiffDirectory d = Basic(10, 1, 1, 1, 1, compression);
+    d.Set(266, 3, {2});
+    d.strips = {compression == 1 ? std::vector<std::uint8_t>{0x0F, 0x02} : std::vector<std::uint8_t>{0x80, 0x0F, 0x02}};
+    TiffLoad load;
+    load.Read(WriteTiff({d}, false));
+    EXPECT_EQ(RowOf(load.bitmap, 0)[0], 0xF0);
+    EXPECT_EQ(RowOf(load.bitmap, 0)[1] & 0xC0, 0x40);
+  }
 }
 
 TEST(TiffReader, DirectoryChains) {
