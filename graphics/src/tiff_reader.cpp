@@ -163,8 +163,8 @@ void StoreRow(const TTIFFDirectory& d, int bits, int width, const std::uint8_t* 
     case 1:
     case 4:
     case 8: {
-      const int bytes = (width * bits + 7) / 8;
-      for (int i = 0; i < bytes; ++i) row[i] = whiteIsZero ? static_cast<std::uint8_t>(~in[i]) : in[i];
+      const std::int64_t bytes = (std::int64_t{width} * bits + 7) / 8;
+      for (std::int64_t i = 0; i < bytes; ++i) row[i] = whiteIsZero ? static_cast<std::uint8_t>(~in[i]) : in[i];
       break;
     }
     case 24:

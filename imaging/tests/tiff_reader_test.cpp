@@ -279,6 +279,23 @@ TEST(TiffReader, ARowOfTooManySamplesIsRefused) {
   EXPECT_EQ(TiffLoad().Refusal(WriteTiff({d}, false)), "Invalid TIFF stream");
 }
 
+// A row of 24-bit pixels whose stride takes more than 31 bits to form: the bitmap is sized and
+// filled in 64 bits (the sanitizer build checks every row access).
+TEST(TiffReader, AGreyRowPastA32BitStrideIsRead) {
+  constexpr std::uint32_t kWidth = (1u << 31) / 24 + 1;
+  TiffDirectory d = Basic(1, 1, 8, 1, 1);
+  d.Set(256, 4, {kWidth});
+  std::vector<std::uint8_t> strip(kWidth / 4000, 0);  // as little as the reader lets stand for the row
+  strip[0] = 10, strip.back() = 20;
+  d.strips = {strip};
+  TiffLoad load;
+  load.Read(WriteTiff({d}, false));
+  ASSERT_EQ(load.bitmap.Width(), static_cast<int>(kWidth));
+  EXPECT_EQ(PixelAt(load.bitmap, 0, 0), RGB(10, 10, 10));
+  EXPECT_EQ(PixelAt(load.bitmap, static_cast<int>(strip.size() - 1), 0), RGB(20, 20, 20));
+  EXPECT_EQ(PixelAt(load.bitmap, static_cast<int>(kWidth - 1), 0), RGB(0, 0, 0));
+}
+
 // A memory stream that reads in its own way, so the reader must go through its Read.
 class CountingStream : public TMemoryStream {
  public:
