@@ -28,9 +28,9 @@ class TEntries {
     for (int i = 0; i < count; ++i) byTag_[source.U16Of(raw_.data() + 12 * i)] = raw_.data() + 12 * i;
   }
 
-  std::uint32_t Single(std::uint16_t tag) {
+  std::uint32_t Single(std::uint16_t tag, std::uint32_t absent = 0) {
     const std::uint8_t* e = Find(tag);
-    if (!e) return 0;
+    if (!e) return absent;
     switch (source_.U16Of(e + 2)) {
       case kByte: return e[8];
       case kShort: return source_.U16Of(e + 8);
@@ -156,11 +156,12 @@ void ReadTags(TEntries& entries, TTIFFDirectory& d) {
   d.Compression = entries.Single(kCompression);
   d.Photometric = entries.Single(kPhotometric);
   d.StripOffsets = entries.Array(kStripOffsets);
-  d.SamplesPerPixel = entries.Single(kSamplesPerPixel);
+  d.SamplesPerPixel = entries.Single(kSamplesPerPixel, 1);  // the format's default, which writers may leave out
   d.RowsPerStrip = entries.Single(kRowsPerStrip);
   entries.Array(kStripByteCounts);
   d.PlanarConfiguration = entries.Single(kPlanarConfiguration);
   d.ColorMap = entries.Array(kColorMap);
+  d.FillOrder = entries.Single(kFillOrder, kHighBitFirst);
 }
 
 void CheckSamples(const TTIFFDirectory& d) {

@@ -23,6 +23,7 @@ struct TTIFFDirectory {
   std::uint32_t RowsPerStrip = 0;
   std::uint32_t PlanarConfiguration = 0;
   std::vector<std::uint32_t> ColorMap;
+  std::uint32_t FillOrder = 1;
 };
 
 // Reads the header at the stream position and directory Index (the first unless counting is on),

@@ -62,7 +62,8 @@ void CheckStripCount(const TTIFFDirectory& d, TPGWarningAction action) {
 }
 
 void SetPalette(const TTIFFDirectory& d, int bits, TPixelGraphic* Graphic) {
-  if (bits == 1) {
+  // A bilevel palette picture without its two colours shows black and white.
+  if (bits == 1 && (d.Photometric != tiff::kPalette || d.ColorMap.size() < 6)) {
     Graphic->SetPaletteIdent(pBlackWhite);
     return;
   }
@@ -83,10 +84,16 @@ void SetPalette(const TTIFFDirectory& d, int bits, TPixelGraphic* Graphic) {
   }
 }
 
-// Strip bytes from the header start on; PackBits reads through a 4096-byte cache.
+void Mirror(std::uint8_t* bytes, std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) bytes[i] = tiff::MirroredByte(bytes[i]);
+}
+
+// Strip bytes from the header start on, in the high-bit-first order whatever the file's fill
+// order; PackBits reads through a 4096-byte cache.
 class TStripReader {
  public:
-  TStripReader(TStream* Stream, const TTIFFDirectory& d) : stream_(Stream), d_(d), size_(Stream->Size()) {
+  TStripReader(TStream* Stream, const TTIFFDirectory& d)
+      : stream_(Stream), d_(d), size_(Stream->Size()), mirrored_(d.FillOrder == tiff::kLowBitFirst) {
     for (std::size_t i = 0; i < d.StripOffsets.size(); ++i)
       if (d.Start + d.StripOffsets[i] < size_) lastStripWithData_ = static_cast<std::int64_t>(i);
   }
@@ -104,6 +111,7 @@ class TStripReader {
     if (d_.Compression == tiff::kUncompressed) {
       stream_->SetPosition(position_);
       const std::int64_t got = std::max<std::int64_t>(stream_->Read(out, bytes), 0);
+      if (mirrored_) Mirror(out, got);
       std::memset(out + got, 0, static_cast<std::size_t>(bytes - got));
       position_ += bytes;
       return;
@@ -133,6 +141,7 @@ class TStripReader {
       cacheFill_ = stream_->Read(cache_, left);
       cacheStart_ = position_;
       if (cacheFill_ <= 0) Refuse(PGLangStr(pgsUnexpectedEndOfFile));
+      if (mirrored_) Mirror(cache_, cacheFill_);
     }
     return cache_[position_++ - cacheStart_];
   }
@@ -140,6 +149,7 @@ class TStripReader {
   TStream* stream_;
   const TTIFFDirectory& d_;
   std::int64_t size_;
+  bool mirrored_;
   std::int64_t position_ = 0;
   std::uint8_t cache_[4096] = {};
   std::int64_t cacheStart_ = 0;
@@ -153,8 +163,8 @@ void StoreRow(const TTIFFDirectory& d, int bits, int width, const std::uint8_t* 
     case 1:
     case 4:
     case 8: {
-      const int bytes = (width * bits + 7) / 8;
-      for (int i = 0; i < bytes; ++i) row[i] = whiteIsZero ? static_cast<std::uint8_t>(~in[i]) : in[i];
+      const std::int64_t bytes = (std::int64_t{width} * bits + 7) / 8;
+      for (std::int64_t i = 0; i < bytes; ++i) row[i] = whiteIsZero ? static_cast<std::uint8_t>(~in[i]) : in[i];
       break;
     }
     case 24:

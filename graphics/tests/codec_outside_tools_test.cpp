@@ -21,7 +21,7 @@ namespace {
 
 const int kWidth = 37, kHeight = 23;
 
-enum class Picture { Rgb, Grey, Bilevel };
+enum class Picture { Rgb, Grey, Bilevel, TwoColours };
 
 // The source picture as a binary PPM, PGM or PBM file.
 std::string SourceFile(Picture picture) {
@@ -40,11 +40,13 @@ std::string SourceFile(Picture picture) {
       }
     return file;
   }
-  file = (picture == Picture::Rgb ? "P6\n" : "P5\n") + size + "255\n";
+  file = (picture == Picture::Grey ? "P5\n" : "P6\n") + size + "255\n";
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       if (picture == Picture::Grey) {
         file += static_cast<char>((x * 7 + y * 11) % 256);
+      } else if (picture == Picture::TwoColours) {
+        file += (x * y + x / 3 + y) % 3 == 0 ? std::string("\xC8\x1E\x5A") : std::string("\x0A\xDC\x28");
       } else {
         file += static_cast<char>(x * 255 / (kWidth - 1));
         file += static_cast<char>(y * 255 / (kHeight - 1));
@@ -179,6 +181,22 @@ std::vector<Case> Cases() {
        Picture::Rgb,
        "tif",
        {{{"/usr/bin/pnmtotiff", "-packbits", "@src"}, "@mid"}, {{"/usr/bin/tiffcp", "-c", "none", "@mid", "@out"}, ""}},
+       netpbmTiff},
+      {"NetpbmTiffOneBitPalette",
+       Picture::TwoColours,
+       "tif",
+       {{{"/usr/bin/pnmtotiff", "-indexbits=1", "@src"}, "@out"}},
+       netpbmTiff},
+      {"LibtiffLowBitFirst",
+       Picture::Bilevel,
+       "tif",
+       {{{"/usr/bin/pnmtotiff", "@src"}, "@mid"}, {{"/usr/bin/tiffcp", "-f", "lsb2msb", "@mid", "@out"}, ""}},
+       netpbmTiff},
+      {"LibtiffLowBitFirstPackBits",
+       Picture::Bilevel,
+       "tif",
+       {{{"/usr/bin/pnmtotiff", "@src"}, "@mid"},
+        {{"/usr/bin/tiffcp", "-f", "lsb2msb", "-c", "packbits", "@mid", "@out"}, ""}},
        netpbmTiff},
       {"LibtiffGreyPackBits",
        Picture::Grey,

@@ -107,6 +107,36 @@ TEST(TiffCodecTest, GreyPaletteRgbAndCmykRows) {
   EXPECT_EQ(image.GetPixelColor(0, 0), RGBToColor(255 - 0x15, 255 - 0x25, 255 - 0x35));
 }
 
+// What writers may leave out or set otherwise: SamplesPerPixel (1 when absent), a two-colour
+// map of a 1-bit picture, and bits stored lowest first.
+TEST(TiffCodecTest, DefaultSamplesTwoColourMapsAndLowBitFirst) {
+  TPixelGraphic image;
+  TTIFFFile noSamples = Grey(2, 1, "\x07\x09");
+  noSamples.Tags.erase(277);
+  LoadBytes(image, noSamples.Bytes());
+  EXPECT_EQ(image.GetPixel(1, 0), 9u);
+
+  TTIFFFile twoColours = Grey(10, 1, "\xA0\x40");
+  twoColours.Set(258, 3, {1});
+  twoColours.Set(262, 3, {3});
+  twoColours.Set(320, 3, {0xC800, 0x0A00, 0x1E00, 0xDC00, 0x5A00, 0x2800});
+  LoadBytes(image, twoColours.Bytes());
+  ASSERT_EQ(image.GetBitCount(), pgbc1);
+  EXPECT_EQ(image.GetPixelColor(0, 0), RGBToColor(0x0A, 0xDC, 0x28));
+  EXPECT_EQ(image.GetPixelColor(1, 0), RGBToColor(0xC8, 0x1E, 0x5A));
+  EXPECT_EQ(image.GetPixelColor(9, 0), RGBToColor(0x0A, 0xDC, 0x28));
+
+  // 0x05 mirrored is 0xA0; the PackBits control bytes are mirrored too (0x80 is a literal of 2).
+  for (const int compression : {1, 32773}) {
+    SCOPED_TRACE(compression);
+    TTIFFFile mirrored = Grey(2, 1, compression == 1 ? "\x05\x40" : "\x80\x05\x40", compression);
+    mirrored.Set(266, 3, {2});
+    LoadBytes(image, mirrored.Bytes());
+    EXPECT_EQ(image.GetPixel(0, 0), 0xA0u);
+    EXPECT_EQ(image.GetPixel(1, 0), 0x02u);
+  }
+}
+
 TEST(TiffCodecTest, PackBitsRowsAndTheirFaults) {
   TPixelGraphic image;
   // A literal of two, a run of three.
@@ -153,8 +183,6 @@ TEST(TiffCodecTest, DirectoryFaultsAreRefusedBeforeAnyDivisionOrAllocation) {
   mixedBits.Set(258, 3, {8, 4, 8});
   mixedBits.Set(262, 3, {2});
   mixedBits.Set(277, 3, {3});
-  TTIFFFile noSamples = Grey(1, 1, "a");
-  noSamples.Tags.erase(277);
   TTIFFFile lzw = Grey(1, 1, "a", 5);
   TTIFFFile noCompression = Grey(1, 1, "a");
   noCompression.Tags.erase(259);
@@ -176,7 +204,6 @@ TEST(TiffCodecTest, DirectoryFaultsAreRefusedBeforeAnyDivisionOrAllocation) {
       {noWidth, "TIFF: ImageWidth invalid"},
       {noStrips, "TIFF: NumStripOffsets<>(ImageLength+RowsPerStrip-1) div RowsPerStrip"},
       {mixedBits, "TIFF: Invalid SamplesPerPixel"},
-      {noSamples, "TIFF: Invalid SamplesPerPixel"},
       {lzw, "TIFF: Unsupported compression LZW"},
       {noCompression, "TIFF: Unsupported compression 0"},
       {rational, "TIFF: Unsupported field Type: 5"},

@@ -103,6 +103,10 @@ void ReadInfoHeader(TStream* Stream, std::int64_t start, FileFormat& f, TVelmora
   }
 }
 
+bool KnownDepth(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 FileFormat ReadHeader(TStream* Stream, std::int64_t start, TVelmoraIOParams& Params) {
   std::uint8_t sizeField[4] = {};
   ReadSome(Stream, sizeField, 4);
@@ -113,8 +117,9 @@ FileFormat ReadHeader(TStream* Stream, std::int64_t start, TVelmoraIOParams& Par
   if (f.headerSize == 12) ReadCoreHeader(Stream, f, Params);
   else
     ReadInfoHeader(Stream, start, f, Params);
-  // Top-down files cannot be run-length compressed.
-  if (f.width < 1 || f.height < 1 || (f.topDown && f.RunLength())) throw EInvalidGraphic(kUnrecognized);
+  // Top-down files cannot be run-length compressed; a depth without a reader would read as black.
+  if (f.width < 1 || f.height < 1 || (f.topDown && f.RunLength()) || !KnownDepth(f.bits))
+    throw EInvalidGraphic(kUnrecognized);
   return f;
 }
 
@@ -168,13 +173,14 @@ void ReadIndexedRows(const Pixels& px, const std::array<TColorTriple, 256>& tabl
     for (int x = 0; x < width; ++x) {
       int index = f.bits == 8   ? in[x]
                   : f.bits == 4 ? (x & 1 ? in[x >> 1] & 15 : in[x >> 1] >> 4)
+                  : f.bits == 2 ? (in[x >> 2] >> (6 - 2 * (x & 3))) & 3
                                 : (in[x >> 3] >> (7 - (x & 7))) & 1;
       PutTriple(out + 3 * x, table[index]);
     }
   }
 }
 
-// 1, 4 and 8 bits a pixel through the palette; indexes beyond the file's palette read black.
+// 1, 2, 4 and 8 bits a pixel through the palette; indexes beyond the file's palette read black.
 void ReadIndexed(const Pixels& px, TVelmoraIOParams& Params) {
   Params.BitsPerSample = px.f.bits;
   Params.SamplesPerPixel = 1;
@@ -253,7 +259,7 @@ void BMPReadStream(TStream* Stream, TBitmap& Bitmap, std::int64_t Size, const TP
                              StartsBlackAndWhite(Params.ColorMap.data(), Params.ColorMap.size());
   Reshape(Bitmap, twoColourCopy ? pf1bit : pf24bit, static_cast<int>(f.width), static_cast<int>(f.height));
   const Pixels px{Stream, f, dataSize, Progress, Bitmap, twoColourCopy};
-  if (f.bits == 1 || f.bits == 4 || f.bits == 8) ReadIndexed(px, Params);
-  else if (f.bits == 16 || f.bits == 24 || f.bits == 32)
+  if (f.bits <= 8) ReadIndexed(px, Params);
+  else
     ReadDirect(px, Params);
 }

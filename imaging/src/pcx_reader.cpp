@@ -19,19 +19,17 @@ void ToTriples(const std::uint8_t* rgb, int count, TColorTriple* out) {
   for (int i = 0; i < count; ++i) out[i] = {rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i]};
 }
 
-// The run-length coded data after the header, a line at a time.
+// The run-length coded data after the header, a scan line (every plane's line) at a time: runs
+// may carry on from one plane's line into the next, and break only at the end of a scan line.
 class PcxLines {
  public:
-  PcxLines(std::vector<std::uint8_t> data, int encoding, int bytesPerLine)
-      : data_(std::move(data)),
-        encoding_(encoding),
-        bytesPerLine_(bytesPerLine),
-        line_(2 * static_cast<std::size_t>(bytesPerLine) + 8) {}
+  PcxLines(std::vector<std::uint8_t> data, int encoding, std::size_t scanLineBytes)
+      : data_(std::move(data)), encoding_(encoding), scanLineBytes_(scanLineBytes), line_(scanLineBytes) {}
 
-  // The next line; false when the data ran out before it was whole.
+  // The next scan line; false when the data ran out before it was whole.
   bool Next() {
     std::size_t n = 0;
-    const std::size_t wanted = static_cast<std::size_t>(bytesPerLine_);
+    const std::size_t wanted = scanLineBytes_;
     while (n < wanted) {
       if (pos_ >= data_.size()) return false;
       std::uint8_t b = data_[pos_++];
@@ -41,7 +39,7 @@ class PcxLines {
         count = b & 63u;
         b = data_[pos_++];
       }
-      // A run past the line's end is dropped beyond it.
+      // A run past the scan line's end is dropped beyond it.
       const std::size_t room = std::min(count, wanted - n);
       std::fill_n(line_.begin() + static_cast<std::ptrdiff_t>(n), room, b);
       n += count;
@@ -53,7 +51,8 @@ class PcxLines {
  private:
   std::vector<std::uint8_t> data_;
   std::size_t pos_ = 0;
-  int encoding_, bytesPerLine_;
+  int encoding_;
+  std::size_t scanLineBytes_;
   std::vector<std::uint8_t> line_;
 };
 
@@ -66,8 +65,10 @@ struct PcxFormat {
   PcxFormat(const std::uint8_t* h, std::int64_t Size)
       : bits(h[3]), planes(h[65]), encoding(h[2]), bytesPerLine(ReadLE16(h + 66)), endPalette(planes == 1 && bits > 4) {
     const int xmin = ReadLE16(h + 4), ymin = ReadLE16(h + 6), xmax = ReadLE16(h + 8), ymax = ReadLE16(h + 10);
-    if (h[0] != 10 || bits > 8 || bits == 0 || (planes != 1 && planes != 3) || encoding > 1 || xmax < xmin ||
-        ymax < ymin || (planes == 3 && bits != 8) || (endPalette && Size < kHeaderSize + kPaletteSize + 1))
+    // One plane of 1, 2, 4 or 8 bits, or three of 8: any other would be read as a black picture.
+    const bool known = planes == 1 ? bits == 1 || bits == 2 || bits == 4 || bits == 8 : planes == 3 && bits == 8;
+    if (h[0] != 10 || !known || encoding > 1 || xmax < xmin || ymax < ymin ||
+        (endPalette && Size < kHeaderSize + kPaletteSize + 1))
       throw EInvalidGraphic(kUnrecognized);
     width = xmax - xmin + 1;
     height = ymax - ymin + 1;
@@ -77,6 +78,9 @@ struct PcxFormat {
     // data that cannot hold the declared lines describes no picture.
     const std::int64_t lineBytes = std::int64_t{height} * planes * bytesPerLine;
     if (lineBytes / kMaxRunBytesPerByte > Size - kHeaderSize) throw EInvalidGraphic(kUnrecognized);
+  }
+  std::size_t ScanLineBytes() const {
+    return static_cast<std::size_t>(planes) * static_cast<std::size_t>(bytesPerLine);
   }
 };
 
@@ -97,6 +101,8 @@ void PutPlaneLine(const PcxFormat& f, const Palettes& p, const std::uint8_t* lin
     for (int x = 0; x < f.width; ++x) PutTriple(row, x, p.large[line[x]]);
   } else if (f.bits == 4) {
     for (int x = 0; x < f.width; ++x) PutTriple(row, x, p.small[(x & 1 ? line[x / 2] : line[x / 2] >> 4) & 15]);
+  } else if (f.bits == 2) {
+    for (int x = 0; x < f.width; ++x) PutTriple(row, x, p.small[(line[x / 4] >> (6 - 2 * (x % 4))) & 3]);
   } else if (f.bits == 1) {
     std::copy_n(line, (f.width + 7) / 8, row);
   }
@@ -107,15 +113,15 @@ void ReadRows(PcxLines& lines, const PcxFormat& f, const Palettes& p, TBitmap& B
   const long double step = 100.0L / f.height;
   for (int y = 0; y < f.height; ++y) {
     Progress.Report(static_cast<int>(Trunc(y * step)));
+    if (!lines.Next()) return;
     std::uint8_t* row = RowOf(Bitmap, y);
     if (f.planes == 3) {
       for (int plane = 0; plane < 3; ++plane) {
-        if (!lines.Next()) return;
-        for (int x = 0; x < f.width; ++x) row[3 * x + 2 - plane] = lines.Line()[x];
+        const std::uint8_t* line = lines.Line() + static_cast<std::ptrdiff_t>(plane) * f.bytesPerLine;
+        for (int x = 0; x < f.width; ++x) row[3 * x + 2 - plane] = line[x];
       }
       continue;
     }
-    if (!lines.Next()) return;
     PutPlaneLine(f, p, lines.Line(), row);
   }
 }
@@ -160,7 +166,7 @@ void PCXReadStream(TStream* Source, TBitmap& Bitmap, TVelmoraIOParams& Params, c
   std::vector<std::uint8_t> data(static_cast<std::size_t>(Size - kHeaderSize));
   data.resize(static_cast<std::size_t>(std::max<std::int64_t>(Source->Read(data.data(), Size - kHeaderSize), 0)));
   ReportPicture(h, f, palettes, Params);
-  PcxLines lines(std::move(data), f.encoding, f.bytesPerLine);
+  PcxLines lines(std::move(data), f.encoding, f.ScanLineBytes());
   ReadRows(lines, f, palettes, Bitmap, Progress);
 }
 

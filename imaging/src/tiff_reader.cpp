@@ -149,6 +149,10 @@ class Directory {
   std::vector<Entry> entries_;
 };
 
+bool IsFax(int compression) {
+  return compression == tiff::kCcittRle || compression == tiff::kCcittFax3 || compression == tiff::kCcittFax4;
+}
+
 // One strip's decoding state; rows carry the data and bit positions from one to the next.
 class StripRows {
  public:
@@ -364,7 +368,7 @@ Picture DescribePicture(const Directory& dir, const TiffFile& file) {
   p.twoD = dir.Value(tiff::kT4Options, 0) & 1;
   p.predictor = static_cast<int>(dir.Value(tiff::kPredictor, 1));
   // Tiles take the place of strips; without strips the picture would be left black.
-  if (dir.Find(tiff::kTileWidth) || dir.Find(tiff::kTileOffsets)) throw EInvalidGraphic(kUnrecognizedTiff);
+  if (dir.Find(tiff::kTileWidth) || dir.Find(tiff::kTileOffsets)) throw EInvalidGraphic(kTiledTiff);
   if (width == 0 || height == 0 || !FitsBitmap(width, height, 24)) throw EInvalidGraphic(kInvalid);
   // A fax row may take a single bit, so no ratio bounds every compression; pictures past a few
   // MiB must still be describable by the file, at most kMaxPixelsPerByte pixels a byte.
@@ -482,14 +486,22 @@ class StripReader {
   }
 
  private:
-  // A strip's bytes, cut at the end of the file; a strip without a byte count has none.
-  std::pair<const std::uint8_t*, std::size_t> Strip(std::size_t i) const {
+  // A strip's bytes, cut at the end of the file; a strip without a byte count has none. Strips
+  // stored lowest bit first are mirrored into `mirrored`, but for fax strips, whose decoder reads
+  // either order.
+  std::pair<const std::uint8_t*, std::size_t> Strip(std::size_t i, std::vector<std::uint8_t>& mirrored) const {
     if (i >= offsets_.size() || i >= counts_.size() || offsets_[i] >= file_.bytes.size()) return {nullptr, 0};
-    return {file_.bytes.data() + offsets_[i], std::min<std::size_t>(counts_[i], file_.bytes.size() - offsets_[i])};
+    const std::uint8_t* data = file_.bytes.data() + offsets_[i];
+    const std::size_t size = std::min<std::size_t>(counts_[i], file_.bytes.size() - offsets_[i]);
+    if (p_.fillOrder != tiff::kLowBitFirst || IsFax(p_.compression)) return {data, size};
+    mirrored.resize(size);
+    std::transform(data, data + size, mirrored.begin(), tiff::MirroredByte);
+    return {mirrored.data(), size};
   }
 
   void ChunkyStrip(std::size_t s, int first, int rows) {
-    auto [data, bytes] = Strip(s);
+    std::vector<std::uint8_t> mirrored;
+    auto [data, bytes] = Strip(s, mirrored);
     if (bytes == 0) return;
     StripRows reader(data, bytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);
     for (int r = 0; r < rows; ++r) {
@@ -501,9 +513,10 @@ class StripReader {
 
   // The red, green and blue planes' strips s, s + strips and s + 2 x strips.
   void PlanarStrip(std::size_t s, std::size_t strips, int first, int rows) {
-    const auto [red, redBytes] = Strip(s);
-    const auto [green, greenBytes] = Strip(s + strips);
-    const auto [blue, blueBytes] = Strip(s + 2 * strips);
+    std::vector<std::uint8_t> mirrored[3];
+    const auto [red, redBytes] = Strip(s, mirrored[0]);
+    const auto [green, greenBytes] = Strip(s + strips, mirrored[1]);
+    const auto [blue, blueBytes] = Strip(s + 2 * strips, mirrored[2]);
     StripRows r0(red, redBytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);
     StripRows r1(green, greenBytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);
     StripRows r2(blue, blueBytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);

@@ -284,6 +284,9 @@ TEST_F(BmpCodecTest, HostileHeadersAreRefused) {
       {"most negative height", 5, INT32_MIN, 24, 0},
       {"far more than the data", 30000, 30000, 24, 0},
       {"top-down run-length", 4, -4, 8, 1},
+      {"no bits a pixel", 4, 4, 0, 0},
+      {"3 bits a pixel", 4, 4, 3, 0},
+      {"12 bits a pixel", 4, 4, 12, 0},
   };
   for (const Case& c : cases) {
     auto file = BmpFileBuilder::Info(c.width, c.height, c.bits, c.compression, 0, 0);
@@ -293,6 +296,21 @@ TEST_F(BmpCodecTest, HostileHeadersAreRefused) {
   BmpFileBuilder notBmp;
   notBmp.Bytes({'B', 'A', 0, 0});
   EXPECT_THROW(Read(notBmp, picture, params), EInvalidGraphic);
+}
+
+TEST_F(BmpCodecTest, TwoBitPixelsGoThroughThePalette) {
+  // 5 pixels, indexes 0 1 2 3 | 2, in rows of four bytes, bottom-up.
+  auto file = BmpFileBuilder::Info(5, 2, 2, 0, 4, 4);
+  file.Entry(1, 2, 3).Entry(200, 30, 90).Entry(0, 255, 0).Entry(9, 9, 250).PixelsHere();
+  file.Bytes({0x1B, 0x80, 0, 0, 0xE4, 0x40, 0, 0});
+  Read(file, picture, params);
+  EXPECT_EQ(PixelAt(picture, 0, 1), RGB(1, 2, 3));
+  EXPECT_EQ(PixelAt(picture, 1, 1), RGB(200, 30, 90));
+  EXPECT_EQ(PixelAt(picture, 3, 1), RGB(9, 9, 250));
+  EXPECT_EQ(PixelAt(picture, 4, 1), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(picture, 0, 0), RGB(9, 9, 250));
+  EXPECT_EQ(PixelAt(picture, 4, 0), RGB(200, 30, 90));
+  EXPECT_EQ(params.BitsPerSample, 2);
 }
 
 TEST_F(BmpCodecTest, UntrustedPalettesRunsAndTruncationStayInBounds) {

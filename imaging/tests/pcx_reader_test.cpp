@@ -60,6 +60,29 @@ TEST(PcxReader, FourBitOddWidthOneBitAndThreePlanes) {
   EXPECT_EQ(rgb.params.SamplesPerPixel, 3);
 }
 
+// A scan line is every plane's line: a run goes on from one plane into the next, and only the
+// scan line's end cuts it.
+TEST(PcxReader, RunsCarryOnAcrossPlanesAndBreakAtTheScanLinesEnd) {
+  PcxLoad across;
+  across.Read(PcxFile(8, 3, 1, 1, 2).Data({0xC1, 0xC8, 0xC2, 0x1E, 0xC3, 0x5A}));
+  EXPECT_EQ(PixelAt(across.bitmap, 0, 0), RGB(200, 30, 90));
+
+  // A run of 8 over a scan line of 6 is dropped beyond it; the next scan line is literal.
+  PcxLoad cut;
+  cut.Read(PcxFile(8, 3, 2, 2, 2).Data({0xC8, 7, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(PixelAt(cut.bitmap, 1, 0), RGB(7, 7, 7));
+  EXPECT_EQ(PixelAt(cut.bitmap, 0, 1), RGB(1, 3, 5));
+  EXPECT_EQ(PixelAt(cut.bitmap, 1, 1), RGB(2, 4, 6));
+}
+
+TEST(PcxReader, TwoBitPackedPixelsTakeTheHeaderPalette) {
+  PcxLoad load;
+  load.Read(PcxFile(2, 1, 5, 1, 2, 0).Data({0x1B, 0x80}));
+  const COLORREF expected[] = {RGB(0, 0, 255), RGB(16, 0, 239), RGB(32, 0, 223), RGB(48, 0, 207), RGB(32, 0, 223)};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelAt(load.bitmap, x, 0), expected[x]) << x;
+  EXPECT_EQ(load.params.ColorMapCount(), 4);
+}
+
 TEST(PcxReader, ResolutionZeroInOneDirectionTakesTheScreensInBoth) {
   PcxFile file(8, 3, 1, 1, 1);
   file.Put16(14, 0);
@@ -102,6 +125,8 @@ TEST(PcxReader, RefusedHeaders) {
       {"bits above 8", with(good, 3, 9)},
       {"two planes", with(good, 65, 2)},
       {"three planes below 8 bits", with(good, 3, 4)},
+      {"one plane of 3 bits", PcxFile(3, 1, 4, 1, 2, 0).Data({1, 2})},
+      {"one plane of 6 bits", PcxFile(6, 1, 4, 1, 3, 0).Data({1, 2, 3}).EndPalette()},
       {"xmax below xmin", backwards},
       {"ymax below ymin", upsideDown},
       {"bytes per line shorter than the width", PcxFile(8, 1, 9, 1, 8)},

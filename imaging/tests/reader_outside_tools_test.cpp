@@ -13,9 +13,11 @@
 #include "host/testing/outside_tools.h"
 #include "bmp_file_builder.h"
 #include "gif_file_writer.h"
+#include "pcx_file_builder.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/gif_lzw.h"
 #include "imaging/gif_reader.h"
+#include "imaging/pcx_reader.h"
 #include "imaging/tiff_lzw.h"
 #include "imaging/tiff_reader.h"
 #include "test_pictures.h"
@@ -122,6 +124,17 @@ Rgb ReadOurBmp(const fs::path& path) {
   return FromBitmap(bitmap);
 }
 
+Rgb ReadOurPcx(const fs::path& path) {
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  TBitmap bitmap;
+  TVelmoraIOParams params(nullptr);
+  PCXReadStream(&stream, bitmap, params, {}, stream.Size());
+  return FromBitmap(bitmap);
+}
+
 void RunTool(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // Pictures with long runs and noisy stretches, so the LZW tables fill and restart.
@@ -213,6 +226,9 @@ TEST(ReaderOutsideTools, TiffFilesOfLibtiffAndImageMagick) {
                                   cp("-c g3:fill", "bilevel.tif", "g3_fill.tif"),
                                   cp("-c g4", "bilevel.tif", "g4.tif"),
                                   cp("-c g4 -f lsb2msb", "bilevel.tif", "g4_lsb.tif"),
+                                  cp("-c none -f lsb2msb", "bilevel.tif", "lsb_bilevel.tif"),
+                                  cp("-c packbits -f lsb2msb", "bilevel.tif", "lsb_packbits_bilevel.tif"),
+                                  cp("-c lzw -f lsb2msb", "bilevel.tif", "lsb_lzw_bilevel.tif"),
                                   cp("-c none -B", "colour.tif", "big_endian.tif"),
                                   cp("-c lzw -B", "bilevel.tif", "lzw_bilevel_big_endian.tif"),
                               });
@@ -280,6 +296,53 @@ TEST(ReaderOutsideTools, GifIndexesPastABlackAndWhiteMapAreBlackAsImageMagickRea
   WriteBytes(p.dir / "past.gif", "", gif);
   std::system(("convert " + p("past.gif") + " -depth 8 ppm:" + p("past.gif.ppm") + " 2>/dev/null").c_str());
   ExpectSamePixels(ReadOurGif(p("past.gif")), ReadPpm(p("past.gif.ppm")));
+}
+
+// Run-length runs that go on from one colour plane's line into the next, as the format allows
+// within a scan line; ppmtopcx's packed 2-bit pictures; a 2-bit bitmap.
+TEST(ReaderOutsideTools, PcxAndTwoBitFilesAsNetpbmReadsThem) {
+  if (!HaveTool("pcxtoppm") || !HaveTool("bmptopnm")) GTEST_SKIP() << "no netpbm";
+  Pictures p;
+  constexpr int kWidth = 7, kHeight = 5, kBytesPerLine = 8;
+  PcxFile planes(8, 3, kWidth, kHeight, kBytesPerLine);
+  for (int y = 0; y < kHeight; ++y) {
+    // Red, green and blue lines, the padding byte repeating the last: red's last run goes on
+    // into green.
+    std::vector<int> scanLine;
+    for (int plane = 0; plane < 3; ++plane)
+      for (int x = 0; x < kBytesPerLine; ++x)
+        scanLine.push_back(((std::min(x, kWidth - 1) + y) / 3 + plane / 2) % 2 * 200);
+    for (std::size_t i = 0; i < scanLine.size();) {
+      std::size_t run = 1;
+      while (i + run < scanLine.size() && run < 63 && scanLine[i + run] == scanLine[i]) ++run;
+      planes.Data({0xC0 | static_cast<int>(run), scanLine[i]});
+      i += run;
+    }
+  }
+  WriteBytes(p.dir / "planes.pcx", "", planes.bytes);
+
+  std::vector<std::uint8_t> fourColours;
+  for (int i = 0; i < p.kWidth * p.kHeight; ++i) {
+    const int c = (i / 7 + i / p.kWidth) % 4;
+    fourColours.insert(fourColours.end(),
+                       {static_cast<std::uint8_t>(c * 60), 30, static_cast<std::uint8_t>(250 - c * 50)});
+  }
+  const std::string size = std::to_string(p.kWidth) + " " + std::to_string(p.kHeight) + "\n";
+  WriteBytes(p.dir / "four.ppm", "P6\n" + size + "255\n", fourColours);
+  RunTool("ppmtopcx -packed " + p("four.ppm") + " >" + p("packed.pcx") + " 2>/dev/null");
+
+  for (const char* file : {"planes.pcx", "packed.pcx"}) {
+    SCOPED_TRACE(file);
+    RunTool("pcxtoppm " + p(file) + " >" + p(std::string(file) + ".ppm") + " 2>/dev/null");
+    ExpectSamePixels(ReadOurPcx(p(file)), ReadPpm(p(std::string(file) + ".ppm")));
+  }
+
+  auto twoBits = BmpFileBuilder::Info(5, 2, 2, 0, 4, 4);
+  twoBits.Entry(1, 2, 3).Entry(200, 30, 90).Entry(0, 255, 0).Entry(9, 9, 250).PixelsHere();
+  twoBits.Bytes({0x1B, 0x80, 0, 0, 0xE4, 0x40, 0, 0});
+  WriteBytes(p.dir / "two.bmp", "", twoBits.bytes);
+  RunTool("bmptopnm " + p("two.bmp") + " >" + p("two.bmp.ppm") + " 2>/dev/null");
+  ExpectSamePixels(ReadOurBmp(p("two.bmp")), ReadPpm(p("two.bmp.ppm")));
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST(TiffReader, TiledImagesAreRefused) {
   const std::vector<std::uint8_t> tiled = TiledRgbTiff(40, 20, 16);
   TiffLoad load;
   Reshape(load.bitmap, pf24bit, 3, 2);
-  EXPECT_EQ(load.Refusal(tiled), "unrecognized TIFF");
+  EXPECT_EQ(load.Refusal(tiled), "tiled TIFF not supported");
   EXPECT_EQ(load.bitmap.Width(), 3);
   if (!HaveTool("tiffinfo")) return;
   ScopedMachineRoot root;
@@ -277,6 +277,23 @@ TEST(TiffReader, ARowOfTooManySamplesIsRefused) {
   d.Set(256, 4, {kWidth});
   d.strips = {std::vector<std::uint8_t>(16, 7)};
   EXPECT_EQ(TiffLoad().Refusal(WriteTiff({d}, false)), "Invalid TIFF stream");
+}
+
+// A row of 24-bit pixels whose stride takes more than 31 bits to form: the bitmap is sized and
+// filled in 64 bits (the sanitizer build checks every row access).
+TEST(TiffReader, AGreyRowPastA32BitStrideIsRead) {
+  constexpr std::uint32_t kWidth = (1u << 31) / 24 + 1;
+  TiffDirectory d = Basic(1, 1, 8, 1, 1);
+  d.Set(256, 4, {kWidth});
+  std::vector<std::uint8_t> strip(kWidth / 4000, 0);  // as little as the reader lets stand for the row
+  strip[0] = 10, strip.back() = 20;
+  d.strips = {strip};
+  TiffLoad load;
+  load.Read(WriteTiff({d}, false));
+  ASSERT_EQ(load.bitmap.Width(), static_cast<int>(kWidth));
+  EXPECT_EQ(PixelAt(load.bitmap, 0, 0), RGB(10, 10, 10));
+  EXPECT_EQ(PixelAt(load.bitmap, static_cast<int>(strip.size() - 1), 0), RGB(20, 20, 20));
+  EXPECT_EQ(PixelAt(load.bitmap, static_cast<int>(kWidth - 1), 0), RGB(0, 0, 0));
 }
 
 // A memory stream that reads in its own way, so the reader must go through its Read.
@@ -326,6 +343,21 @@ TEST(TiffReader, BilevelRowsAreInvertedByPhotometricAndCompression) {
   EXPECT_EQ(RowOf(b.bitmap, 1)[0], 0x18);
   EXPECT_EQ(RowOf(b.bitmap, 1)[1], 0x00);
   EXPECT_EQ(b.params.TiffCompression, 4);
+}
+
+// Strips stored lowest bit first are mirrored before they are decoded, PackBits' control bytes
+// among them (0x80 is a literal of two).
+TEST(TiffReader, LowBitFirstStripsAreMirrored) {
+  for (const int compression : {1, 32773}) {
+    SCOPED_TRACE(compression);
+    TiffDirectory d = Basic(10, 1, 1, 1, 1, compression);
+    d.Set(266, 3, {2});
+    d.strips = {compression == 1 ? std::vector<std::uint8_t>{0x0F, 0x02} : std::vector<std::uint8_t>{0x80, 0x0F, 0x02}};
+    TiffLoad load;
+    load.Read(WriteTiff({d}, false));
+    EXPECT_EQ(RowOf(load.bitmap, 0)[0], 0xF0);
+    EXPECT_EQ(RowOf(load.bitmap, 0)[1] & 0xC0, 0x40);
+  }
 }
 
 TEST(TiffReader, DirectoryChains) {

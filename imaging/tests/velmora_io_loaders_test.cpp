@@ -105,7 +105,7 @@ TEST_F(VelmoraIOLoadersTest, FailuresBecomeEachLoadsGraphicError) {
   EXPECT_EQ(GraphicError("c:\\bad.gif"), "unrecognized GIF : unrecognized GIF");
   EXPECT_EQ(GraphicError("c:\\bad.tif"), "unrecognized TIFF : unrecognized TIFF");
   Write("c:\\tiled.tif", TiledRgbTiff(40, 20, 16));
-  EXPECT_EQ(GraphicError("c:\\tiled.tif"), "unrecognized TIFF : unrecognized TIFF");
+  EXPECT_EQ(GraphicError("c:\\tiled.tif"), "tiled TIFF not supported : unrecognized TIFF");
   EXPECT_EQ(GraphicError("c:\\bad.jpg"), "unrecognized JPEG");
   EXPECT_EQ(GraphicError("c:\\bad.pcx"), "unrecognized PCX");
 

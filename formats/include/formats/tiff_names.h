@@ -70,4 +70,16 @@ enum Photometric : std::uint16_t {
   kSeparated = 5,  // CMYK
 };
 
+enum FillOrder : std::uint16_t {
+  kHighBitFirst = 1,
+  kLowBitFirst = 2,  // every byte of the strips has its bits mirrored
+};
+
+// A byte with its bits in the other order, for strips of FillOrder kLowBitFirst.
+constexpr std::uint8_t MirroredByte(std::uint8_t b) {
+  b = static_cast<std::uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
 }  // namespace tiff

@@ -10,11 +10,12 @@
 #include "classlib/streams.h"
 
 inline constexpr char kUnrecognizedTiff[] = "unrecognized TIFF";
+inline constexpr char kTiledTiff[] = "tiled TIFF not supported";
 
 // Reads the directory the record's TiffImageIndex names; DirectoryCount receives the length of
 // the directory chain (a chain that loops is cut where it comes back). A directory beyond the
-// chain changes nothing else. EInvalidGraphic kUnrecognizedTiff for a wrong byte order mark, a
-// tiled image or one whose pixels it cannot turn into colours,
+// chain changes nothing else. EInvalidGraphic kUnrecognizedTiff for a wrong byte order mark or a
+// picture whose pixels it cannot turn into colours, kTiledTiff for a tiled image,
 // "Invalid TIFF stream" for a picture of no pixels or too many or with differing sample sizes,
 // "LZW Decompressor not found" for LZW strips without a decoder.
 void TIFFReadStream(TBitmap& Bitmap, TStream* Source, int& DirectoryCount, const TProgressRec& Progress,

@@ -104,7 +104,9 @@ void TBitmap::NewImage(int Width, int Height, TPixelFormat Format, std::vector<R
   height_ = std::max(Height, 0);
   format_ = Format;
   colors_ = std::move(Colors);
-  stride_ = dib::Stride(width_, format_);
+  // Only a stride that a DIB section may have is kept; an empty picture's is never used.
+  const std::int64_t stride = dib::Stride(width_, format_);
+  stride_ = stride <= kMaxDibBytes ? static_cast<int>(stride) : 0;
   if (GetEmpty()) return;
   const std::vector<BYTE> info = dib::MakeBitmapInfo(width_, height_, format_, colors_);
   void* bits = nullptr;

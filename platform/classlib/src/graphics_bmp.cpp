@@ -118,7 +118,7 @@ BYTE MaskedChannel(std::uint32_t v, DWORD mask) {
 // Runs of one index, literal runs, line ends and deltas into bottom-up rows; a run or delta that
 // leaves the image is refused.
 void DecodeRle(TBytes& in, std::size_t end, TDibImage& out, bool four) {
-  const int stride = Stride(out.Width, out.Format);
+  const auto stride = static_cast<std::size_t>(Stride(out.Width, out.Format));
   int x = 0, y = 0;
   auto put = [&](int index) {
     if (x >= out.Width || y >= out.Height) Invalid();
@@ -169,7 +169,7 @@ TDibImage Decode(const TInfo& info, const std::vector<RGBQUAD>& colors, TBytes& 
     DecodeRle(in, end, out, info.Compression == BI_RLE4);
     return out;
   }
-  const std::size_t srcStride = static_cast<std::size_t>(((info.Width * info.BitCount + 31) / 32) * 4);
+  const auto srcStride = static_cast<std::size_t>(DibStride(info.Width, info.BitCount));
   if (srcStride * out.Height > in.Size - in.Pos) Invalid();
   const BYTE* src = in.Take(srcStride * out.Height);
   out.Bits.assign(stride * out.Height, 0);

@@ -18,7 +18,7 @@ int BitsPerPixel(TPixelFormat Format) {
   }
 }
 
-int Stride(int Width, TPixelFormat Format) { return ((Width * BitsPerPixel(Format) + 31) / 32) * 4; }
+std::int64_t Stride(int Width, TPixelFormat Format) { return DibStride(Width, BitsPerPixel(Format)); }
 
 bool Paletted(TPixelFormat Format) { return Format == pf1bit || Format == pf4bit || Format == pf8bit; }
 

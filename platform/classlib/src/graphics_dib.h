@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classlib/graphics_images.h"
+#include "win32/dib_limits.h"
 
 namespace dib {
 
@@ -18,7 +19,8 @@ struct TDibImage {
 };
 
 int BitsPerPixel(TPixelFormat Format);
-int Stride(int Width, TPixelFormat Format);
+// In 64 bits: a width that no bitmap may have still gives its true stride.
+std::int64_t Stride(int Width, TPixelFormat Format);
 bool Paletted(TPixelFormat Format);
 // The format the screen's depth stands for.
 TPixelFormat DeviceFormat();

@@ -32,6 +32,26 @@ TEST(GdiDibSection, RowsAreDwordAlignedAndBottomUpForPositiveHeights) {
   }
 }
 
+// A device bitmap whose row takes more than 31 bits to count in bits: its stride is formed in 64
+// bits, and its last pixel lies where the row ends.
+TEST(GdiDeviceBitmap, ARowPastA32BitBitCountKeepsItsStride) {
+  constexpr int kWidth = (1 << 26) + 1;  // 32 bits a pixel: 2^31 + 32 bits
+  HBITMAP b = CreateBitmap(kWidth, 1, 1, 32, nullptr);
+  ASSERT_NE(b, nullptr);
+  BITMAP bm{};
+  ASSERT_EQ(GetObject(b, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidthBytes, 4 * kWidth);
+  EXPECT_EQ(GetBitmapBits(b, 0, nullptr), 4 * kWidth);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  SetPixelV(dc, kWidth - 1, 0, RGB(10, 20, 30));
+  EXPECT_EQ(GetPixel(dc, kWidth - 1, 0), RGB(10, 20, 30));
+  EXPECT_EQ(GetPixel(dc, kWidth - 2, 0), RGB(0, 0, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(b);
+}
+
 TEST(GdiDibSection, PixelRowZeroIsTheLastLineOfBottomUpAndTheFirstOfTopDown) {
   for (bool topDown : {false, true}) {
     Canvas c(4, 3, 24, {}, topDown);

@@ -51,7 +51,8 @@ int BitmapObject::Describe(int size, void* out) const {
   if (dibSection) {
     bm.bmBits = s.bits;
   } else {
-    bm.bmWidthBytes = ((s.width * s.bitsPerPixel + 15) / 16) * 2;  // device bitmaps report WORD rows
+    bm.bmWidthBytes =
+        static_cast<LONG>(DeviceBitmapStride(s.width, s.bitsPerPixel));  // device bitmaps report WORD rows
   }
   int want = dibSection && size >= static_cast<int>(sizeof(DIBSECTION)) ? static_cast<int>(sizeof(DIBSECTION))
                                                                         : static_cast<int>(sizeof(BITMAP));
@@ -146,7 +147,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   }
   if (bits) {
     // Device-bitmap rows are WORD aligned and top-down.
-    std::size_t rowBytes = static_cast<std::size_t>(((width * s->bitsPerPixel + 15) / 16) * 2);
+    const auto rowBytes = static_cast<std::size_t>(DeviceBitmapStride(width, s->bitsPerPixel));
     for (int y = 0; y < height; ++y)
       std::memcpy(s->Row(y), static_cast<const BYTE*>(bits) + rowBytes * static_cast<std::size_t>(y), rowBytes);
   }
@@ -202,7 +203,7 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAP
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(s.bitsPerPixel);
     h.biCompression = BI_RGB;
-    h.biSizeImage = static_cast<DWORD>(Surface::StrideFor(s.width, s.bitsPerPixel) * s.height);
+    h.biSizeImage = static_cast<DWORD>(DibImageSize(s));
     h.biClrUsed = 0;
     return bits ? 0 : 1;
   }
@@ -232,7 +233,7 @@ LONG GetBitmapBits(HBITMAP handle, LONG size, void* bits) {
   BitmapObject* b = FindBitmap(handle);
   if (!b || size < 0) return 0;
   const Surface& s = *b->surface;
-  std::size_t rowBytes = static_cast<std::size_t>(((s.width * s.bitsPerPixel + 15) / 16) * 2);
+  const auto rowBytes = static_cast<std::size_t>(DeviceBitmapStride(s.width, s.bitsPerPixel));
   std::size_t total = rowBytes * static_cast<std::size_t>(s.height);
   if (!bits) return static_cast<LONG>(total);
   std::size_t n = std::min(total, static_cast<std::size_t>(size));

@@ -46,11 +46,12 @@ void FreePixelMemory(void* memory, std::size_t bytes) {
 }
 
 void Surface::Allocate(int w, int h, int bpp, bool topDownRows) {
+  if (!FitsDib(w, h, bpp)) throw std::bad_alloc();
   width = w;
   height = h;
   bitsPerPixel = bpp;
   topDown = topDownRows;
-  stride = StrideFor(w, bpp);
+  stride = static_cast<int>(DibStride(w, bpp));
   storage = Storage(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h));
   bits = storage.data();
   colorTable.assign(Paletted() ? (1u << bpp) : 0u, RGBQUAD{0, 0, 0, 0});

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/dib_limits.h"
 #include "win32/gdi.h"
 
 namespace gdi {
@@ -61,9 +62,8 @@ struct Surface {
   using Storage = std::vector<BYTE, PixelMemoryAllocator<BYTE>>;
   Storage storage;
 
-  static int StrideFor(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
   // Makes owned, zeroed storage; paletted formats get a colour table of their capacity (black) and
-  // 16/32 bits the default masks.
+  // 16/32 bits the default masks. A size past what a DIB section holds throws std::bad_alloc.
   void Allocate(int w, int h, int bpp, bool topDownRows);
   bool Paletted() const { return bitsPerPixel <= 8; }
   DWORD ValueMask() const;  // the bits a pixel value may have
