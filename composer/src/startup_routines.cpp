@@ -8,6 +8,7 @@
 #include "classlib/strings.h"
 #include "classlib/sysutils.h"
 #include "win32/kernel.h"
+#include "win32/startup_group.h"
 #include "win32/user.h"
 
 namespace {
@@ -33,10 +34,16 @@ void ShortcutToStartup(const std::string& Program, int X, int Y) {
   link.Description = "Tarnquill";
   link.Arguments = "/AUTO";
   link.ShowCommand = kShowMinimisedNotActive;
+  constexpr char kFailed[] = "ERROR creating a shortcut to Brevicor on the StartUp folder";
+  // A shortcut that the log-in cannot start would only seem to work.
+  if (shell::LogOnProgram().empty()) {
+    MessageDlgPos(std::string(kFailed) + "\n\n" + shell::NoLogOnProgramReason(), mtError, TMsgDlgButtons{mbOK}, 0, X,
+                  Y);
+    return;
+  }
   // Without a StartUp folder the link would land wherever the current folder is.
   if (folder.empty() || CreateShellLink(folder + "\\Tarnquill.LNK", link) < 0) {
-    MessageDlgPos("ERROR creating a shortcut to Brevicor on the StartUp folder", mtError, TMsgDlgButtons{mbOK}, 0, X,
-                  Y);
+    MessageDlgPos(kFailed, mtError, TMsgDlgButtons{mbOK}, 0, X, Y);
     return;
   }
   MessageDlgPos("A shortcut has been successfully created on the StartUp folder", mtInformation, TMsgDlgButtons{mbOK},

@@ -6,12 +6,14 @@
 #include "win32/machine.h"
 #include "win32/registry.h"
 #include "win32/shell.h"
+#include "win32/startup_group.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
 
 class StartupRoutinesTest : public MachineRootTest {
  protected:
+  ScopedLogOnProgramOnPath logOnProgram{MACHINE_FOLDER_PROGRAM};
   TDialogRecorder dialogs;
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
@@ -74,6 +76,20 @@ TEST_F(StartupRoutinesTest, WithoutAStartupFolderNothingIsWrittenAndTheErrorShow
   ASSERT_EQ(Texts(), std::vector<std::string>{"ERROR creating a shortcut to Brevicor on the StartUp folder"});
   EXPECT_EQ(dialogs.Calls()[0].DlgType, mtError);
   EXPECT_FALSE(std::filesystem::exists(root.DriveC() / "Tarnquill.LNK"));
+}
+
+// The test program's folder holds no machine folder tool, and PATH names none.
+TEST(StartupRoutines, WithoutAToolForTheLogInNoShortcutIsMadeAndTheErrorSaysWhy) {
+  ScopedMachineRoot root;
+  TDialogRecorder dialogs;
+  ASSERT_EQ(shell::LogOnProgram(), std::filesystem::path());
+  ShortcutToStartup("c:\\tools\\tarnquill.exe", 10, 20);
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].DlgType, mtError);
+  EXPECT_EQ(dialogs.Calls()[0].Text,
+            "ERROR creating a shortcut to Brevicor on the StartUp folder\n\n" + shell::NoLogOnProgramReason());
+  EXPECT_TRUE(shell::StartUpShortcuts().empty());
+  EXPECT_FALSE(std::filesystem::exists(shell::LogOnEntryFile(root.Path())));
 }
 
 TEST_F(StartupRoutinesTest, TheFirstLogoIsBackedUpOnceAndAFailureIsNotSilent) {

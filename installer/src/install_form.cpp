@@ -8,6 +8,7 @@
 #include "runtime/interaction.h"
 #include "runtime/settings.h"
 #include "win32/kernel.h"
+#include "win32/startup_group.h"
 
 namespace installer {
 namespace {
@@ -121,6 +122,11 @@ std::vector<std::string> TForm1::InstallSteps(const std::string& appPath) {
   step([&] { CopyOriginal("c:\\windows\\logos.sys", "c:\\logos\\down\\originaldown.sys"); });
   step([&] { CopyOriginal("c:\\windows\\logow.sys", "c:\\logos\\wait\\originalwait.sys"); });
   step([&] {
+    // A shortcut that the log-in cannot start would only seem to work.
+    if (shell::LogOnProgram().empty()) {
+      failed.push_back("the StartUp shortcut: " + shell::NoLogOnProgramReason());
+      return;
+    }
     long made = 0;
     runtime::ResumeNext([&] { made = fCreateShellLink("Startup", "Logo", "c:\\logos\\logo.exe", ""); });
     if (!made) failed.push_back("the StartUp shortcut");

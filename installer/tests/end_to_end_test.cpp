@@ -93,6 +93,7 @@ class EndToEnd : public ::testing::Test {
   std::string Logo() { return (root.DriveC() / "logos/logo.exe").string(); }
 
   ScopedMachineRoot root;
+  ScopedLogOnProgramOnPath logOnProgram_{MACHINE_FOLDER_PROGRAM};
   TDialogRecorder dialogs_;  // outlives the application object, whose end may still ask
   TApplicationScope application_;
 };

@@ -15,6 +15,7 @@
 #include "classlib/testing/dialogs.h"
 #include "win32/machine.h"
 #include "win32/shell.h"
+#include "win32/startup_group.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -41,6 +42,7 @@ class Install : public ::testing::Test {
   }
 
   ScopedMachineRoot root;
+  ScopedLogOnProgramOnPath logOnProgram_{MACHINE_FOLDER_PROGRAM};
   // A source folder named by one letter, inside another folder.
   std::filesystem::path source_ = root.Path() / "media" / "a";
   TDialogRecorder dialogs_;  // outlives the application object, whose end may still ask
@@ -153,6 +155,17 @@ TEST_F(Install, MissingFilesAreSkippedAndTheEssentialOnesNamed) {
             "The program Logo has NOT been installed completely!\n\nThese steps failed:\n- copying logo.exe to "
             "c:\\logos");
   EXPECT_EQ(calls[1].Text, "Thank you!");
+}
+
+// Without a machine folder tool beside the installer or on PATH, the log-in could not start the
+// StartUp shortcut: the installer makes none and names the step with the reason.
+TEST_F(Install, WithoutAToolForTheLogInNoShortcutIsMadeAndTheStepSaysWhy) {
+  ::setenv("PATH", "/usr/bin:/bin", 1);  // the fixture puts the old one back
+  installer::TForm1 form(Application);
+  EXPECT_EQ(RunInstall(form), std::vector<std::string>{"the StartUp shortcut: " + shell::NoLogOnProgramReason()});
+  EXPECT_EQ(Content("logos/logo.exe"), "source logo.exe");
+  EXPECT_TRUE(shell::StartUpShortcuts().empty());
+  EXPECT_FALSE(std::filesystem::exists(shell::LogOnEntryFile(root.Path())));
 }
 
 // On a full drive (no file may grow) the report leads with the failure and the installer's exit

@@ -1,7 +1,8 @@
 // The machine's log-on on a desktop, driven with real X input as a user drives it: Tarnquill's
-// "Install in Startup Group" and the installer bring the desktop's log-in entry, a session that
-// runs that entry starts the StartUp group of the machine it names, and the entry goes with the
-// group's last shortcut.
+// "Install in Startup Group" and the installer, each run from a folder of its own, bring the
+// desktop's log-in entry, which runs the machine folder tool beside them; a session that runs that
+// entry starts the StartUp group of the machine it names, and the entry goes with the group's last
+// shortcut. Without the tool beside them they make no shortcut and say so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +76,14 @@ class LogOnDesktop : public DesktopTest {
     if (IsSkipped()) return;
     if (!HaveTool("desktop-file-validate")) GTEST_SKIP() << "no desktop-file-validate";
     tarnquill_ = CopyProgramFolder(TARNQUILL_PROGRAM, root_.DriveC() / "tarnquill", "logo.sys");
+    installer_ = CopyProgramFolder(fs::path(STARTLOGO_DISTRIBUTION) / "install", root_.Path() / "cd", "");
     fs::create_directories(root_.Path() / "home");
+  }
+
+  // The program that the entry's Exec line runs.
+  fs::path EntryProgram() const {
+    const std::vector<std::string> argv = SessionArguments(EntryValue(EntryText(Entry()), "Exec"));
+    return argv.empty() ? fs::path() : fs::path(argv.front());
   }
 
   fs::path Entry() const { return shell::LogOnEntryFile(root_.Path()); }
@@ -97,7 +105,7 @@ class LogOnDesktop : public DesktopTest {
   }
 
   ScopedMachineRoot root_;
-  fs::path tarnquill_;
+  fs::path tarnquill_, installer_;
 };
 
 TEST_F(LogOnDesktop, TheSessionsEntryRunsTheStartUpGroupUntilItsLastShortcutGoes) {
@@ -110,6 +118,7 @@ TEST_F(LogOnDesktop, TheSessionsEntryRunsTheStartUpGroupUntilItsLastShortcutGoes
   }
   ASSERT_TRUE(fs::exists(Entry())) << "no log-in entry in " << Entry().parent_path();
   EXPECT_EQ(Validation(), "status 0\n");
+  EXPECT_EQ(EntryProgram(), tarnquill_.parent_path() / shell::kLogOnProgram);
 
   // The session's log-in: Tarnquill's "/AUTO" saves a new logo in the named machine, unseen.
   fs::remove(Host("c:\\logo.sys"));
@@ -125,7 +134,7 @@ TEST_F(LogOnDesktop, TheSessionsEntryRunsTheStartUpGroupUntilItsLastShortcutGoes
   EXPECT_EQ(xtest::FindByTitle("Tarnquill"), 0u) << "a window was left";
 
   {
-    DesktopProgram installer(fs::path(STARTLOGO_DISTRIBUTION) / "install", "Install For Logo");
+    DesktopProgram installer(installer_.string(), "Install For Logo");
     const Spot client = installer.Client();
     ASSERT_NE(client.x, -1) << "the window manager did not take the installer's window";
     RealInput("mousemove " + At(client.x + kInstallX, client.y + kInstallY) + " click 1");
@@ -133,6 +142,7 @@ TEST_F(LogOnDesktop, TheSessionsEntryRunsTheStartUpGroupUntilItsLastShortcutGoes
   }
   const fs::path rotator = Host("c:\\logos\\logo.exe");
   ASSERT_TRUE(fs::exists(rotator));
+  EXPECT_EQ(EntryProgram(), installer_.parent_path() / shell::kLogOnProgram);
   // Tarnquill keeps a copy of the first logo it finds beside itself and says so in a box; it has one.
   fs::copy_file(Host("c:\\logo.sys"), tarnquill_.parent_path() / "logo.sys");
   runtime::SaveSetting("Plumtrey", "Logo", "Time", kRotatorTime);
@@ -166,6 +176,33 @@ TEST_F(LogOnDesktop, TheSessionsEntryRunsTheStartUpGroupUntilItsLastShortcutGoes
   EXPECT_FALSE(fs::exists(machine::HostPath(startUp + "\\Logo.lnk")));
   EXPECT_TRUE(fs::exists(Entry())) << "Tarnquill's shortcut is still in the group";
   ASSERT_TRUE(DeleteFileA((startUp + "\\Tarnquill.LNK").c_str()));
+  EXPECT_FALSE(fs::exists(Entry()));
+}
+
+TEST_F(LogOnDesktop, WithoutTheToolBesideThemTheProgramsMakeNoShortcutAndSaySo) {
+  struct KeptPath {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ~KeptPath() { ::setenv("PATH", path.c_str(), 1); }
+  } kept;
+  ::setenv("PATH", "/usr/bin:/bin", 1);  // names no machine folder tool
+  fs::remove(tarnquill_.parent_path() / shell::kLogOnProgram);
+  fs::remove(installer_.parent_path() / shell::kLogOnProgram);
+  {
+    DesktopProgram tarnquill(tarnquill_.string(), "Tarnquill");
+    const Spot client = tarnquill.Client();
+    ASSERT_NE(client.x, -1) << "the window manager did not take Tarnquill's window";
+    RealInput("mousemove " + At(client.x + kStartupButtonX, client.y + kStartupButtonY) + " click 1");
+    EXPECT_TRUE(Answer("Error")) << "no error after the click, or Return left it";
+  }
+  {
+    DesktopProgram installer(installer_.string(), "Install For Logo");
+    const Spot client = installer.Client();
+    ASSERT_NE(client.x, -1) << "the window manager did not take the installer's window";
+    RealInput("mousemove " + At(client.x + kInstallX, client.y + kInstallY) + " click 1");
+    ASSERT_TRUE(AnswerUntilEnded(installer, "Install")) << "the installer did not end after its messages";
+  }
+  EXPECT_TRUE(fs::exists(Host("c:\\logos\\logo.exe"))) << "the installer stopped short";
+  EXPECT_EQ(shell::StartUpShortcuts(), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(Entry()));
 }
 

@@ -113,9 +113,8 @@ void ShootTheDesktop(HWND, UINT, UINT_PTR id, DWORD) {
   if (!about) fault("no About box on the screen");
   if (box && GetWindow(box, GW_OWNER) != gShot.about) fault("the message box does not belong to the About box");
   if (boxWindow && xtest::TransientFor(boxWindow) != about) fault("the message box is not transient for the About box");
-  for (xtest::XId w : {boxWindow, about})
-    if (w && !xtest::HasAtom(xtest::Property(w, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"))
-      fault("a dialog is not typed as one");
+  if (boxWindow && !xtest::HasAtom(xtest::Property(boxWindow, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"))
+    fault("the message box is not typed as a dialog");
   for (const char* never : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
     if (xtest::HasAtom(xtest::Property(boxWindow, "_NET_WM_ALLOWED_ACTIONS"), never))
       fault("the message box may be maximised");

@@ -108,6 +108,26 @@ bool FixedSize(XId window) {
          hints.min_height == hints.max_height;
 }
 
+long StackingPlace(XId window) {
+  Connection c;
+  if (!c.x) return -1;
+  // The child of the root that holds the window: its frame, or the window itself.
+  ::Window top = window, root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  for (;;) {
+    if (!XQueryTree(c.x, top, &root, &parent, &children, &count)) return -1;
+    if (children) XFree(children);
+    if (!parent || parent == root) break;
+    top = parent;
+  }
+  if (!parent || !XQueryTree(c.x, root, &root, &parent, &children, &count)) return -1;
+  long place = -1;
+  for (unsigned int i = 0; i < count; ++i)
+    if (children[i] == top) place = i;
+  if (children) XFree(children);
+  return place;
+}
+
 bool ScreenPosition(XId window, int& x, int& y) {
   Connection c;
   ::Window child = 0;

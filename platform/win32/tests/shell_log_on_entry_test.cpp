@@ -82,8 +82,39 @@ TEST(LogOnEntry, TheDesktopsCheckerFindsNothingWrong) {
   }
 }
 
+// The test program's folder holds no machine folder tool; PATH is searched only in folders named
+// in full, and a tool found there is named in full.
+TEST(LogOnProgram, IsFoundBesideTheProgramOrInAFullPathOfPath) {
+  ScopedMachineRoot root;
+  const std::filesystem::path folder = std::filesystem::path(MACHINE_FOLDER_PROGRAM).parent_path();
+  const char* was = std::getenv("PATH");
+  const std::string previous = was ? was : "";
+  struct Case {
+    std::string path;
+    std::filesystem::path found;
+  };
+  const Case cases[] = {
+      {"/usr/bin:/bin", {}},
+      {".:" + std::filesystem::relative(folder).string() + "::", {}},
+      {"/nowhere:" + folder.string() + "/./:/usr/bin", MACHINE_FOLDER_PROGRAM},
+  };
+  for (const Case& c : cases) {
+    ::setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(shell::LogOnProgram(), c.found) << c.path;
+  }
+  // Without one, a StartUp shortcut brings no entry that could not run.
+  ::setenv("PATH", "/usr/bin:/bin", 1);
+  shell::Link link;
+  link.Target = "c:\\logos\\logo.exe";
+  EXPECT_TRUE(shell::WriteLink(shell::StartUpFolders().front() + "\\Logo.lnk", link));
+  EXPECT_FALSE(shell::UpdateLogOnEntry());
+  EXPECT_FALSE(std::filesystem::exists(shell::LogOnEntryFile(machine::Root())));
+  ::setenv("PATH", previous.c_str(), 1);
+}
+
 class LogOnEntryFile : public MachineRootTest {
  protected:
+  ScopedLogOnProgramOnPath logOnProgram{MACHINE_FOLDER_PROGRAM};
   std::filesystem::path Entry() { return shell::LogOnEntryFile(machine::Root()); }
   static void Put(const std::string& path) {
     shell::Link link;

@@ -116,6 +116,24 @@ TEST_F(UserDesktop, AWindowShownOverItsDisabledOwnerIsAModalDialog) {
   DestroyWindow(modal);
 }
 
+// A dialog border makes a dialog for the desktop only for a window that belongs to another: an
+// unowned one is an ordinary top-level window, which other windows may cover.
+TEST_F(UserDesktop, ADialogBorderWithoutAnOwnerIsAnOrdinaryWindow) {
+  HWND owner = Top(20, 20, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  for (HWND belongsTo : {HWND{}, owner}) {
+    HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, kPlain, "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 40,
+                                  120, 80, belongsTo, nullptr, nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    PumpMessages();
+    const host::SurfaceDesc desc = host::TheDisplay().Described(DisplaySurfaceOf(dialog));
+    EXPECT_EQ(desc.dialog, belongsTo != nullptr);
+    EXPECT_EQ(desc.owner, belongsTo ? DisplaySurfaceOf(owner) : 0u);
+    EXPECT_FALSE(desc.modal);
+    EXPECT_FALSE(desc.minimizable);
+    DestroyWindow(dialog);
+  }
+}
+
 // The desktop moved a window's surface: the window's rectangle, its client mapping and its
 // placement follow, with WM_MOVE, and the display is not asked to move it again.
 TEST_F(UserDesktop, AMoveOnTheDesktopMovesTheWindow) {

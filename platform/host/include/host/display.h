@@ -52,7 +52,7 @@ struct SurfaceDesc {
   std::string title;
   // What the window manager is told. Every surface keeps the size it is given: the desktop may
   // not resize or maximise it.
-  bool dialog = false;  // a dialog or message box
+  bool dialog = false;  // a dialog or message box that belongs to its owner
   SurfaceId owner = 0;  // kept in front of this surface (transient for it)
   bool modal = false;  // its owner takes no input while it shows
   bool minimizable = false;  // the desktop may offer to minimise it

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "win32/machine.h"
 #include "win32/startup_group.h"
 
@@ -60,6 +62,16 @@ std::uint32_t Fnv1a(std::string_view text) {
   return hash;
 }
 
+bool IsProgram(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
 bool IsStartUpFolder(const fs::path& hostFolder) {
   std::error_code ec;
   for (const std::string& folder : StartUpFolders())
@@ -73,6 +85,26 @@ bool EndsWithLnk(const fs::path& file) {
 }
 
 }  // namespace
+
+fs::path LogOnProgram() {
+  if (const fs::path beside = ProgramFolder() / kLogOnProgram; IsProgram(beside)) return beside;
+  const char* path = std::getenv("PATH");
+  for (std::string_view rest = path ? path : ""; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    // An empty or relative entry names a folder by where the program happens to run: not one
+    // that the log-in can find again.
+    if (folder.empty() || folder.front() != '/') continue;
+    if (const fs::path found = fs::path(folder) / kLogOnProgram; IsProgram(found)) return found.lexically_normal();
+  }
+  return {};
+}
+
+std::string NoLogOnProgramReason() {
+  return std::string("There is no ") + kLogOnProgram + " beside this program (in " + ProgramFolder().string() +
+         ") or on PATH to start the StartUp group at log-in.";
+}
 
 fs::path LogOnEntryFile(const fs::path& machineFolder) {
   const std::string folder = machineFolder.string();
@@ -115,8 +147,13 @@ bool UpdateLogOnEntry() {
     std::fprintf(stderr, "The log-in entry %s could not be removed: %s\n", entry.c_str(), ec.message().c_str());
     return false;
   }
+  const fs::path program = LogOnProgram();
+  if (program.empty()) {
+    std::fprintf(stderr, "%s The log-in entry %s was not written.\n", NoLogOnProgramReason().c_str(), entry.c_str());
+    return false;
+  }
   fs::create_directories(entry.parent_path(), ec);
-  if (machine::ReplaceFileAtomically(entry, LogOnEntry(folder, STARTLOGO_LOG_ON_PROGRAM))) return true;
+  if (machine::ReplaceFileAtomically(entry, LogOnEntry(folder, program))) return true;
   std::fprintf(stderr, "The log-in entry %s could not be written: %s; the StartUp group will not run at log-in\n",
                entry.c_str(), std::strerror(errno));
   return false;

@@ -283,7 +283,9 @@ void SyncDisplaySurface(Window& top) {
   desc.title = top.text;
   desc.owner = OwnerSurface(top, &desc.modal);
   // A window shown while its owner is disabled is a modal one: a dialog that goes with its owner.
-  desc.dialog = IsDialog(top) || desc.modal;
+  // A dialog without an owner is an ordinary top-level window that other windows may cover: a
+  // window manager keeps an unowned dialog above every window of its program.
+  desc.dialog = (IsDialog(top) && desc.owner) || desc.modal;
   desc.minimizable = (top.style & WS_MINIMIZEBOX) && !desc.modal;
   const host::SurfaceDesc& was = top.shownAs;
   if (top.hostSurface &&

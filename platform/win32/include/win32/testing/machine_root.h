@@ -88,6 +88,23 @@ class ScopedHostFolder {
   std::filesystem::path path_;
 };
 
+// The machine folder tool's folder at the front of PATH while it lives: a program run in the
+// test's process, whose folder holds none, finds it there for the log-in entry.
+class ScopedLogOnProgramOnPath {
+ public:
+  explicit ScopedLogOnProgramOnPath(const std::filesystem::path& program) {
+    const char* old = ::getenv("PATH");
+    if (old) previous_ = old;
+    ::setenv("PATH", (program.parent_path().string() + (old ? ":" + previous_ : "")).c_str(), 1);
+  }
+  ~ScopedLogOnProgramOnPath() { ::setenv("PATH", previous_.c_str(), 1); }
+  ScopedLogOnProgramOnPath(const ScopedLogOnProgramOnPath&) = delete;
+  ScopedLogOnProgramOnPath& operator=(const ScopedLogOnProgramOnPath&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 class MachineRootTest : public ::testing::Test {
  protected:
   ScopedMachineRoot root;

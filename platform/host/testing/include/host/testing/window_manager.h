@@ -43,6 +43,9 @@ class HeldConnection {
  private:
   void* display_ = nullptr;
 };
+// Where the window (in its frame) lies in the stacking order of the screen's windows, bottom
+// first: a window in front of another has the higher place; -1 when there is no such window.
+long StackingPlace(XId window);
 // Where the window's top-left pixel is on the screen; false when there is no such window.
 bool ScreenPosition(XId window, int& x, int& y);
 // Whether the window is mapped and all its ancestors are.
