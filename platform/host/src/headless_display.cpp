@@ -81,7 +81,6 @@ class HeadlessDisplay final : public Display {
     }
     Wake();
   }
-  bool NeedsPolling() const override { return false; }
   void SetMousePosition(int, int) override {}
   void SetPointer(int stockShape, const Image* custom, int hotX, int hotY) override {
     std::lock_guard lock(mutex_);

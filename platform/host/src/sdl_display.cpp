@@ -1,7 +1,13 @@
 // The desktop back end: one SDL window per surface, drawn by SDL's software renderer so that
 // what was presented can be read back exactly.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -25,6 +31,19 @@ struct ScopedLeakCheckOff {
 
 namespace host {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often input is looked for where it cannot be waited for (a desktop that is no X server).
+constexpr int kPollIntervalMs = 10;
+
+// The wait until `deadline` in whole milliseconds, rounded up so a timer is not woken for early;
+// -1 for none.
+int MillisecondsUntil(Clock::time_point deadline) {
+  if (deadline == Clock::time_point::max()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
 
 struct NativeWindow {
   SDL_Window* window = nullptr;
@@ -63,6 +82,7 @@ class SdlDisplay final : public Display {
     for (auto& [id, w] : windows_) Destroy(w);
     if (cursor_) SDL_FreeCursor(cursor_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
   }
   bool Started() const { return started_; }
 
@@ -238,7 +258,20 @@ class SdlDisplay final : public Display {
     }
     Wake();
   }
-  bool NeedsPolling() const override { return true; }
+  bool CanAwaitInput() const override { return OnThread(); }
+  // Waits on the X connection and the wake-up descriptor together: SDL's own wait falls back to
+  // looking every millisecond while no window exists, and only a pushed event wakes it from
+  // another thread.
+  void AwaitInput(Clock::time_point deadline) override {
+    if (!OnThread() || InputWaiting()) return;
+    const int timeout = MillisecondsUntil(deadline);
+    if (windows_.empty()) AwaitWake(timeout);
+    else if (!AwaitXInput(windows_.begin()->second.window, wakeFd_, timeout))
+      AwaitWake(timeout < 0 ? kPollIntervalMs : std::min(timeout, kPollIntervalMs));
+    eventfd_t drained = 0;
+    (void)::eventfd_read(wakeFd_, &drained);
+  }
+  void Interrupt() override { (void)::eventfd_write(wakeFd_, 1); }
 
   void SetMousePosition(int screenX, int screenY) override {
     if (OnThread()) SDL_WarpMouseGlobal(screenX, screenY);
@@ -273,6 +306,18 @@ class SdlDisplay final : public Display {
 
  private:
   bool OnThread() const { return std::this_thread::get_id() == thread_; }
+  void AwaitWake(int timeoutMs) const {
+    pollfd wake{wakeFd_, POLLIN, 0};
+    ::poll(&wake, 1, timeoutMs);
+  }
+  // Input that Poll would return without reading the desktop.
+  bool InputWaiting() {
+    {
+      std::lock_guard lock(injectedMutex_);
+      if (!injected_.empty()) return true;
+    }
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  }
   NativeWindow* Find(SurfaceId id) {
     if (!OnThread()) return nullptr;
     auto it = windows_.find(id);
@@ -380,6 +425,8 @@ class SdlDisplay final : public Display {
   Insets frame_;
   std::mutex injectedMutex_;
   std::vector<InputEvent> injected_;
+  // Written by Interrupt to end a wait for input; non-blocking, so waking never blocks a thread.
+  int wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 };
 
 }  // namespace

@@ -207,6 +207,16 @@ bool AskActivation(SDL_Window* window) {
   return true;
 }
 
+bool AwaitXInput(SDL_Window* window, int wakeFd, int timeoutMs) {
+  const XWindow x = XWindowOf(window);
+  if (!x.display) return false;
+  XFlush(x.display);
+  if (XEventsQueued(x.display, QueuedAlready) > 0) return true;
+  pollfd watched[] = {{ConnectionNumber(x.display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  ::poll(watched, 2, timeoutMs);
+  return true;
+}
+
 bool RingBell(SDL_Window* window) {
   const XWindow x = XWindowOf(window);
   if (!x.display) return false;

@@ -40,6 +40,11 @@ bool AskFrameExtents(Insets& frame);
 // The frame the window manager put around a window it has taken (_NET_FRAME_EXTENTS); false
 // when it gave none or the window is no X window.
 bool FrameExtentsOf(SDL_Window* window, Insets& frame);
+// Blocks until the X connection behind the window has events to read, `wakeFd` is readable or
+// `timeoutMs` (-1: none) passes; returns at once when Xlib already read events it holds. Output
+// waiting in Xlib's buffer is sent first, as the server would otherwise never answer it. False,
+// without waiting, when the window is no X window.
+bool AwaitXInput(SDL_Window* window, int wakeFd, int timeoutMs);
 // From now on a lost X connection (the server ended, the user logged out) ends the process at
 // once with kDesktopLostStatus and one line on standard error. Xlib's own handler calls exit(),
 // whose destructors then wait on the dead connection for ever.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +22,22 @@ double CpuSecondsOf(pid_t process) {
     if (i == 15) system = std::stoull(field);
   }
   return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+ThreadsUse ThreadsUseOf(pid_t process) {
+  constexpr double kNanoseconds = 1e9;
+  const std::string waitsField = "voluntary_ctxt_switches:";
+  ThreadsUse use;
+  std::error_code error;
+  for (const auto& thread : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
+    unsigned long long onCpu = 0;
+    std::ifstream(thread.path() / "schedstat") >> onCpu;
+    use.cpuSeconds += static_cast<double>(onCpu) / kNanoseconds;
+    std::ifstream status(thread.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with(waitsField)) use.waits += std::stol(line.substr(waitsField.size()));
+  }
+  return use;
 }
 
 bool WaitUntilIdle(pid_t process, std::chrono::milliseconds patience) {

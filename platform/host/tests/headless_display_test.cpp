@@ -42,7 +42,7 @@ TEST(HeadlessDisplay, InjectedInputArrivesInOrderAndWakesTheWaiter) {
   ASSERT_TRUE(display->Poll(e));
   EXPECT_EQ(e.kind, host::InputEvent::Kind::KeyUp);
   EXPECT_FALSE(display->Poll(e));
-  EXPECT_FALSE(display->NeedsPolling());
+  EXPECT_FALSE(display->CanAwaitInput());
 }
 
 TEST(TheDisplay, IsHeadlessWhenForced) {

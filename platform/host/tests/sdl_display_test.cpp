@@ -22,7 +22,6 @@ TEST(SdlDisplay, AWindowShowsItsPixelsOnTheScreen) {
   if (!server.Available()) GTEST_SKIP() << "no X display and no Xvfb";
   auto display = host::MakeSdlDisplay();
   ASSERT_TRUE(display) << "SDL2 could not open the video subsystem";
-  EXPECT_TRUE(display->NeedsPolling());
 
   const int w = 40, h = 30, left = 50, top = 60;
   host::SurfaceId id = display->Open({left, top, w, h, true, false, false, "pixels"});
@@ -111,6 +110,65 @@ TEST(SdlDisplay, AFixedSizeWindowTakesItsSizeBack) {
   pump(kDesktopPatience, [&] { return xtest::WindowSize(window, width, height) && width == 120 && height == 80; });
   EXPECT_EQ(width, 120);
   EXPECT_EQ(height, 80);
+  display->Close(id);
+}
+
+// Takes the input that comes until a wait of a moment ends at its deadline with none.
+bool WaitUntilQuiet(host::Display& display) {
+  constexpr auto kMoment = std::chrono::milliseconds(300);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    host::InputEvent e;
+    while (display.Poll(e)) {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    display.AwaitInput(start + kMoment);
+    if (std::chrono::steady_clock::now() - start >= kMoment) return true;
+  }
+  return false;
+}
+
+// Whether a wait with the test's whole patience ends well before it, as it does for input.
+bool WaitEndsEarly(host::Display& display) {
+  const auto deadline = std::chrono::steady_clock::now() + kDesktopPatience;
+  display.AwaitInput(deadline);
+  return std::chrono::steady_clock::now() < deadline;
+}
+
+// The thread that reads the input waits on the X connection: it sleeps while nothing happens and
+// wakes for an X event, also one Xlib already read while answering a call, and for an interrupt
+// from another thread, also one that came before the wait.
+TEST(SdlDisplay, AWaitForInputSleepsUntilAnXEventOrAnInterrupt) {
+  ScopedXServer server;
+  if (!server.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+  auto display = host::MakeSdlDisplay();
+  ASSERT_TRUE(display) << "SDL2 could not open the video subsystem";
+  EXPECT_TRUE(display->CanAwaitInput());
+  const host::SurfaceId id = display->Open({30, 30, 120, 80, false, false, false, "waiting"});
+  ASSERT_NE(id, 0u);
+  display->Show(id, true);
+  xtest::XId window = 0;
+  for (int attempt = 0; attempt < 100 && !window; ++attempt) {
+    ASSERT_TRUE(WaitUntilQuiet(*display)) << "a wait with nothing to wait for did not last";
+    window = xtest::FindByTitle("waiting");
+  }
+  ASSERT_NE(window, 0u);
+
+  ASSERT_TRUE(WaitUntilQuiet(*display));
+  xtest::ResizeFromOutside(window, 120, 99);
+  (void)display->KeyboardHere();  // a round trip, on which Xlib reads the event off the connection
+  EXPECT_TRUE(WaitEndsEarly(*display)) << "an event Xlib holds";
+
+  ASSERT_TRUE(WaitUntilQuiet(*display));
+  xtest::ResizeFromOutside(window, 120, 98);
+  EXPECT_TRUE(WaitEndsEarly(*display)) << "an event on the connection";
+
+  ASSERT_TRUE(WaitUntilQuiet(*display));
+  display->Interrupt();
+  EXPECT_TRUE(WaitEndsEarly(*display)) << "an interrupt before the wait";
+  ASSERT_TRUE(WaitUntilQuiet(*display)) << "an interrupt ended more than one wait";
+  std::thread other([&] { display->Interrupt(); });
+  EXPECT_TRUE(WaitEndsEarly(*display)) << "an interrupt from another thread";
+  other.join();
   display->Close(id);
 }
 

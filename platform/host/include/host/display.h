@@ -5,6 +5,7 @@
 // per surface). TheDisplay() picks one: headless when STARTLOGO_DISPLAY=headless or when neither
 // DISPLAY nor WAYLAND_DISPLAY is set, else SDL2 (headless again if the X server of DISPLAY does not
 // answer within a few seconds or SDL2 cannot start).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,11 +104,17 @@ class Display {
   virtual bool Poll(InputEvent& event) = 0;
   // Puts an event into the input stream (tests; any thread).
   virtual void Inject(const InputEvent& event) = 0;
-  // True when input only arrives by polling (a native event loop), so waiters must wake now and
-  // then; false when every event comes through Inject, which calls the wake handler.
-  virtual bool NeedsPolling() const = 0;
   // Called from Inject on any thread, so a thread waiting for input can wake up.
   void SetWakeHandler(std::function<void()> wake) { wake_ = std::move(wake); }
+  // Whether the calling thread waits for input in AwaitInput: true on the thread that reads a
+  // desktop's input, whose events come from outside the process. Other threads, and every thread
+  // of a display whose input all comes through Inject, wait elsewhere for the wake handler.
+  virtual bool CanAwaitInput() const { return false; }
+  // Blocks until input may have come, Interrupt was called since the last wait, or `deadline`
+  // (time_point::max() for none) passes. It may return early; callers look again and wait again.
+  virtual void AwaitInput(std::chrono::steady_clock::time_point deadline) { (void)deadline; }
+  // Ends the current or next AwaitInput at once; any thread.
+  virtual void Interrupt() {}
 
   virtual void SetMousePosition(int screenX, int screenY) = 0;
   // A stock shape (pointer::), or a custom 32-bit image with its hot spot;

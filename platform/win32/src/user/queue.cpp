@@ -130,16 +130,25 @@ bool TakeTimer(ThreadQueue& q, LPMSG msg, HWND filter, bool remove) {
   return true;
 }
 
-// Waits until the queue may have something, `deadline` passes, or (with a polled display) a
-// short while, whichever is first.
+// Waits until the queue may have something or `deadline` passes. The thread that reads the
+// display's input waits for that input too; a change to the queue interrupts that wait.
 void WaitForWork(ThreadQueue& q, Clock::time_point deadline) {
   std::unique_lock lock(q.mutex);
   for (const Timer& t : q.timers) deadline = std::min(deadline, t.due);
   // A driven clock moves only by the test's Advance, which wakes every queue.
   if (ticks::Driven()) deadline = Clock::time_point::max();
-  if (host::TheDisplay().NeedsPolling()) deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(10));
-  q.changed.wait_until(lock, deadline,
-                       [&] { return q.wakeHint || !q.incoming.empty() || !q.posted.empty() || q.quit; });
+  auto ready = [&] { return q.wakeHint || !q.incoming.empty() || !q.posted.empty() || q.quit; };
+  host::Display& display = host::TheDisplay();
+  if (!display.CanAwaitInput()) {
+    q.changed.wait_until(lock, deadline, ready);
+  } else if (!ready()) {
+    // Set under the mutex: whoever changes the queue after this look sees it and interrupts.
+    q.waitsOnDisplay = true;
+    lock.unlock();
+    display.AwaitInput(deadline);
+    lock.lock();
+    q.waitsOnDisplay = false;
+  }
   q.wakeHint = false;
 }
 
@@ -162,7 +171,12 @@ void ThreadQueue::Wake() {
     std::lock_guard lock(mutex);
     wakeHint = true;
   }
+  Notify();
+}
+
+void ThreadQueue::Notify() {
   changed.notify_all();
+  if (waitsOnDisplay) host::TheDisplay().Interrupt();
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {
@@ -195,7 +209,7 @@ bool Post(const std::shared_ptr<ThreadQueue>& queue, const PostedMessage& messag
     if (!queue->alive) return false;
     queue->posted.push_back(message);
   }
-  queue->changed.notify_all();
+  queue->Notify();
   return true;
 }
 
@@ -246,7 +260,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     w->queue->incoming.push_back(sent);
     w->queue->wakeHint = true;
   }
-  w->queue->changed.notify_all();
+  w->queue->Notify();
   for (;;) {
     HandleIncoming(*me);  // the other thread may send back to us while we wait
     std::unique_lock lock(me->mutex);
@@ -290,7 +304,7 @@ void PostQuitMessage(int exitCode) {
     q->quit = true;
     q->quitCode = exitCode;
   }
-  q->changed.notify_all();
+  q->Notify();
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -391,7 +405,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     }
   q->timers.push_back(Timer{window, id, elapse, proc, due});
   q->wakeHint = true;
-  q->changed.notify_all();
+  q->Notify();
   return window ? 1 : id;
 }
 

@@ -2,6 +2,7 @@
 // A thread's message queue: messages sent from other threads, posted messages and input, the quit
 // request and the thread's timers. Paint messages are not queued: they come from the windows'
 // update regions when the queue is read.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -56,6 +57,8 @@ struct ThreadQueue {
   // Set by whoever gives the thread something to do (input, paint, a signal), so a waiter that
   // has just looked does not miss it.
   bool wakeHint = false;
+  // Set while the thread waits for the display's input rather than for `changed`.
+  std::atomic<bool> waitsOnDisplay{false};
   int handlingSent = 0;  // depth of messages from other threads being handled
   // What the last message read said (GetMessageTime, GetMessagePos).
   DWORD lastTime = 0;
@@ -65,6 +68,9 @@ struct ThreadQueue {
 
   // Sets wakeHint and wakes the thread.
   void Wake();
+  // Wakes the thread to look at what was just changed under the mutex, whether it waits for
+  // `changed` or for the display's input.
+  void Notify();
 };
 
 std::shared_ptr<ThreadQueue> CurrentQueue();

@@ -71,6 +71,7 @@ class DesktopProgram {
     return s;
   }
   xtest::XId Window() const { return window_; }
+  pid_t Process() const { return child_; }
   // Whether it is done with what it was doing, as its start, within `patience`.
   bool Idle(std::chrono::milliseconds patience) { return child_ > 0 && WaitUntilIdle(child_, patience); }
   bool Ended(std::chrono::milliseconds patience) {
