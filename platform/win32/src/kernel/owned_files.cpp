@@ -223,10 +223,8 @@ bool CreateOwnedFile(const fs::path& path) {
       result = 0;
     }
   }
-  if (!named.empty()) {
-    ::unlink(named.c_str());
-    if (result == 0) Unmark(path);  // the same file as the temporary, which is gone
-  }
+  if (!named.empty()) ::unlink(named.c_str());
+  if (result == 0) Unmark(path);  // it is no temporary
   if (result != 0) kernel::SetLastErrorFromErrno(error);
   errno = error;
   return result == 0;
