@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "composer/startup_logo.h"
 #include "composer_test_support.h"
+#include "host/testing/no_room_to_write.h"
 #include "logo_form_fixture.h"
 #include "classlib/sysutils.h"
 #include "win32/kernel.h"
@@ -189,26 +188,6 @@ TEST_F(LogoFormTest, CancelLeavesTheRegistryAsItWas) {
   FreeForm(form);
   EXPECT_EQ(HiveText(), before);
 }
-
-// Files cannot grow while it lives, as on a full drive: writes fail (EFBIG) instead of raising a signal.
-class NoRoomToWrite {
- public:
-  NoRoomToWrite() : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    const rlimit none{0, before_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &none);
-  }
-  ~NoRoomToWrite() {
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  NoRoomToWrite(const NoRoomToWrite&) = delete;
-  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
-
- private:
-  rlimit before_{};
-  void (*signal_)(int);
-};
 
 TEST_F(LogoFormTest, SaveAndExitThatCannotStoreTellsOnceAndEndsWithTheStoredSettingsKept) {
   TfmLogo* form = MakeForm();

@@ -164,14 +164,26 @@ fs::path ChildNoCase(const fs::path& folder, const std::string& name) {
 
 // Drive C: with its Windows folder and the Start menu's StartUp folder, each folder that exists
 // in any case (a copied Windows tree's "WINDOWS") taken as it is and only the missing ones made.
-void SetUpDriveC(const fs::path& root) {
-  fs::path folder = root / "drive_c";
+// Returns the folders, drive C: first.
+std::vector<fs::path> SetUpDriveC(const fs::path& root) {
+  std::vector<fs::path> folders{root / "drive_c"};
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directories(folders.back(), ec);
   for (const char* part : {"windows", "Start Menu", "Programs", "StartUp"}) {
-    folder = ChildNoCase(folder, part);
-    fs::create_directory(folder, ec);
+    folders.push_back(ChildNoCase(folders.back(), part));
+    fs::create_directory(folders.back(), ec);
   }
+  return folders;
+}
+
+// What a kill left in the machine's own folders (the registry, drive C: with its Windows and Start
+// menu folders) and the program's is gone once any program starts.
+void RemoveLeftTemporaries(const fs::path& root, const std::vector<fs::path>& driveC) {
+  RemoveOrphanedTemporaries(root / "registry");
+  for (const fs::path& folder : driveC) RemoveOrphanedTemporaries(folder);
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) RemoveOrphanedTemporaries(program.parent_path());
 }
 
 // HostPath with `match` (folder, name) giving the entry of the folder that matches a name
@@ -202,7 +214,7 @@ fs::path Root() {
   std::lock_guard lock(gMutex);
   if (!gRoot) {
     gRoot = DefaultRoot().lexically_normal();
-    SetUpDriveC(*gRoot);
+    RemoveLeftTemporaries(*gRoot, SetUpDriveC(*gRoot));
   }
   return *gRoot;
 }

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,12 +26,12 @@ namespace fs = std::filesystem;
 
 bool HasTemporary(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().starts_with(".~")) return true;
+    if (IsTemporaryName(entry.path().filename().string())) return true;
   return false;
 }
 
-// A copy over the slot killed while it writes: the slot keeps its old content, whole, and the
-// temporary left behind is found under no name the slot's users look for.
+// A copy over the slot killed while it writes: the slot keeps its old content, whole, and no
+// temporary outlives the next start of a program.
 TEST(KernelAtomicReplace, KilledCopyLeavesTheOldFileWhole) {
   ScopedMachineRoot root;
   const std::string oldContent(1 << 20, 'o');
@@ -45,16 +48,18 @@ TEST(KernelAtomicReplace, KilledCopyLeavesTheOldFileWhole) {
       ::_exit(0);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!HasTemporary(root.DriveC()) && std::chrono::steady_clock::now() < deadline) {
+    while (!(caughtInFlight = WritingTemporaryIn(child, root.DriveC())) &&
+           std::chrono::steady_clock::now() < deadline) {
       if (::waitpid(child, nullptr, WNOHANG) == child) break;  // finished before it was seen
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    caughtInFlight = HasTemporary(root.DriveC());
   }
   ASSERT_TRUE(caughtInFlight) << "the copy always finished before it could be killed";
 
   EXPECT_EQ(ReadHostFile(machine::HostPath("c:\\logo.sys")), oldContent);
+  StartAProgram();
+  EXPECT_FALSE(HasTemporary(root.DriveC()));
   WIN32_FIND_DATAA found;
   for (const char* mask : {"c:\\logo.*", "c:\\*.sys", "c:\\*.bmp"}) {
     HANDLE find = FindFirstFileA(mask, &found);
@@ -64,7 +69,6 @@ TEST(KernelAtomicReplace, KilledCopyLeavesTheOldFileWhole) {
     FindClose(find);
     EXPECT_EQ(count, std::string(mask) == "c:\\logo.*" ? 2 : 1) << mask;
   }
-  // The next copy succeeds and removes the leftover, whose owner has ended.
   ASSERT_TRUE(CopyFileA("c:\\logo.bmp", "c:\\logo.sys", FALSE));
   EXPECT_EQ(fs::file_size(root.DriveC() / "logo.sys"), newContent.size());
   EXPECT_FALSE(HasTemporary(root.DriveC()));
@@ -116,28 +120,58 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-TEST(KernelAtomicReplace, TheNextReplaceRemovesOnlyTheTemporariesOfEndedOwners) {
-  ScopedMachineRoot root;
-  const fs::path folder = root.DriveC();
-  fs::path live, reused;
-  InKilledChild([&] {
-    fs::path killed;
-    ::close(machine::CreateOwnedTemporary(folder, killed));
-  });
-  ASSERT_TRUE(HasTemporary(folder));
-  ::close(machine::CreateOwnedTemporary(folder, live));
-  // This process's id with another start time: a process that had the id before.
-  const std::string name = live.filename().string();
-  const std::size_t start = name.find('.', 2) + 1;
-  reused = folder / (name.substr(0, start) + "1" + name.substr(start));
-  WriteHostFile(reused, "older");
-  const std::vector<std::string> users = {".~0a1b2c3d4e5f.tmp", ".~1.2.tmp", ".~x.1.0a1b2c3d4e5f.tmp", "logo.tmp"};
-  for (const std::string& user : users) WriteHostFile(folder / user, "mine");
+// The name with other random digits: another temporary of the same owner.
+std::string OtherDigits(const std::string& temporary) {
+  return temporary.substr(0, temporary.rfind('.', temporary.size() - 5) + 1) + "0a1b2c3d4e5f.tmp";
+}
 
-  ASSERT_TRUE(machine::ReplaceFileAtomically(folder / "hive.reg", std::string_view("content")));
-  std::set<std::string> expected(users.begin(), users.end());
-  expected.insert({"hive.reg", "windows", live.filename().string()});
-  EXPECT_EQ(Names(folder), expected);
+// What a kill left (a temporary named and not yet in place, or one of a process that had this
+// process's id before) is removed by the next replace in its folder and by the next start of any
+// program; a temporary whose owner runs, and every file of the user's, whatever its name, stay.
+TEST(KernelAtomicReplace, OnlyTheTemporariesOfEndedOwnersAreRemoved) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> sweeps[] = {
+      {"the next replace",
+       [](const fs::path& folder) {
+         ASSERT_TRUE(machine::ReplaceFileAtomically(folder / "hive.reg", std::string_view("content")));
+       }},
+      {"the next start", [](const fs::path&) { StartAProgram(); }}};
+  for (const auto& [sweep, run] : sweeps) {
+    SCOPED_TRACE(sweep);
+    ScopedMachineRoot root;
+    const fs::path folder = root.DriveC();
+    InKilledChild([&] {
+      fs::path made;
+      ::close(machine::CreateOwnedTemporary(folder, made));
+    });
+    const std::set<std::string> left = Names(folder);
+    const auto killed = std::find_if(left.begin(), left.end(), IsTemporaryName);
+    ASSERT_NE(killed, left.end()) << "the killed child made no temporary";
+    fs::path live;
+    ::close(machine::CreateOwnedTemporary(folder, live));
+    // This process's id with another start time: a process that had the id before.
+    const std::string name = live.filename().string();
+    const std::size_t start = name.find('.', 2) + 1;
+    const std::string otherStart = name.substr(0, start) + "1" + name.substr(start);
+    const fs::path reused = folder / OtherDigits(otherStart);
+    WriteHostFile(reused, "older");
+    const std::string mark = otherStart.substr(2, otherStart.find('.', start) - 2);
+    ASSERT_EQ(::setxattr(reused.c_str(), "user.startlogo.temporary", mark.data(), mark.size(), 0), 0) << mark;
+    const std::vector<std::string> users = {".~0a1b2c3d4e5f.tmp",
+                                            ".~1.2.tmp",
+                                            ".~x.1.0a1b2c3d4e5f.tmp",
+                                            "logo.tmp",
+                                            otherStart,  // a running process's id, another start
+                                            ".~2147483647.1.0a1b2c3d4e5f.tmp",  // no such process
+                                            OtherDigits(*killed)};  // one that ended
+    for (const std::string& user : users) WriteHostFile(folder / user, "mine");
+
+    run(folder);
+    std::set<std::string> expected(users.begin(), users.end());
+    expected.insert({"windows", live.filename().string()});
+    if (std::string(sweep) == "the next replace") expected.insert("hive.reg");
+    EXPECT_EQ(Names(folder), expected);
+    for (const std::string& user : users) EXPECT_EQ(ReadHostFile(folder / user), "mine") << user;
+  }
 }
 
 TEST(KernelAtomicReplace, AReadOnlyTargetIsRefusedAndKept) {

@@ -1,12 +1,15 @@
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <thread>
 
 #include "host/display.h"
+#include "kernel_test_files.h"
 #include "registry_test_support.h"
 #include "win32/testing/dialogs.h"
 #include "win32/registry_file.h"
@@ -274,6 +277,41 @@ TEST_F(RegistrySharing, AHiveThatCannotBeReadIsNotReplaced) {
             ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "x", 0, REG_BINARY, nullptr, 0), ERROR_REGISTRY_IO_FAILED);
   EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+// Saves killed in the middle, again and again: the hive is always one that was saved, whole, and
+// the next start of any program finds no temporary of theirs in the registry folder.
+TEST_F(RegistrySharing, ASaveKilledInTheMiddleLeavesNoTemporaryPastTheNextStart) {
+  constexpr int kKills = 12;
+  constexpr int kLargeBytes = 1 << 20;  // a hive of some megabytes, whose save takes a while
+  HKEY key = CreateKey(HKEY_CURRENT_USER, "Software\\Saved");
+  const std::vector<BYTE> large(kLargeBytes, 0x5a);
+  ASSERT_EQ(RegSetValueExA(key, "Large", 0, REG_BINARY, large.data(), kLargeBytes), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(key, "Count", "0"), ERROR_SUCCESS);
+  const fs::path folder = root.Path() / "registry";
+
+  for (int kill = 0; kill < kKills; ++kill) {
+    std::fflush(nullptr);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+      for (int n = 1; SetString(key, "Count", std::to_string(n)) == ERROR_SUCCESS; ++n) {
+      }
+      ::_exit(1);
+    }
+    bool ended = false;
+    while (!WritingTemporaryIn(saver, folder) && !ended) ended = ::waitpid(saver, nullptr, WNOHANG) == saver;
+    ASSERT_FALSE(ended) << "the saver failed";
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    StartAProgram();
+    EXPECT_EQ(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                            [](const fs::directory_entry& e) { return IsTemporaryName(e.path().filename().string()); }),
+              0)
+        << "after kill " << kill;
+    EXPECT_FALSE(QueryString(key, "Count").empty()) << "after kill " << kill;
+  }
+  RegCloseKey(key);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane_fixture.h"
+#include "host/testing/no_room_to_write.h"
 #include "slots/slot_settings.h"
 #include "classlib/registry.h"
 
@@ -235,6 +236,26 @@ TEST_F(CorvaneTest, ExitClosesTheMainWindow) {
   FMain->Show();
   FMain->btExitClick(FMain->Quit1);
   EXPECT_TRUE(Application->Terminated());
+}
+
+// Settings that cannot be stored are told once, and the window closes with the stored ones kept.
+TEST_F(CorvaneTest, ExitThatCannotStoreTheSettingsTellsOnceAndClosesWithTheStoredOnesKept) {
+  MakeForms();
+  FMain->Show();
+  const TSlotSettings before = ReadSlotSettings("unused", 0, 0);
+  FMain->LastUsedDir = "C:\\elsewhere";
+  FMain->LastUsedIndex = 4;
+  answers = {IDOK};
+  {
+    const NoRoomToWrite full;
+    FMain->btExitClick(FMain->Quit1);
+  }
+  EXPECT_TRUE(Application->Terminated());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].ends_with(": Failed to set data for 'LastUsedDir'")) << asked[0];
+  const TSlotSettings after = ReadSlotSettings("unused", 0, 0);
+  EXPECT_EQ(after.LastUsedDir, before.LastUsedDir);
+  EXPECT_EQ(after.LastUsedIndex, before.LastUsedIndex);
 }
 
 }  // namespace

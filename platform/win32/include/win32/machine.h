@@ -61,9 +61,10 @@ void Reset();
 // Replaces (or creates) the host file `target` so that a crash or a full disk never leaves half a
 // file: `write` fills a temporary file in the target's folder (given as an open descriptor, returns
 // false on failure with errno set), which is flushed to disk and renamed over the target. The
-// temporary's name (".~<pid>.<start>.<random>.tmp") names its owner and never matches the target's
-// name or its extension; the temporaries in the folder whose owner has ended (a kill) are removed
-// first. A read-only target (no owner write permission) is refused with EACCES, as a file create
+// temporary has no name while it is written where the file system allows, so a kill then leaves
+// nothing; its name (".~<pid>.<start>.<random>.tmp") names its owner, as its mark does, and never
+// matches the target's name or its extension; the temporaries in the folder whose owner has ended
+// (a kill) are removed first. A read-only target (no owner write permission) is refused with EACCES, as a file create
 // over it is, unless `readOnly` says to replace it too (the temporary takes its permissions and
 // attributes before it takes its place). On failure the target is untouched, the temporary
 // removed, errno tells why and false is returned.
@@ -92,10 +93,13 @@ bool CreateOwnedFile(const std::filesystem::path& path);
 // Removes `path` when it is marked as a process's own and that process has ended; a file without
 // the mark (a user's own) is never removed.
 bool RemoveIfOrphaned(const std::filesystem::path& path);
-// A new temporary ".~<pid>.<start>.<random>.tmp" in `folder`, open for writing (-1, errno set, on
-// failure).
+// A new temporary ".~<pid>.<start>.<random>.tmp" in `folder`, marked as this process's, open for
+// writing (-1, errno set, on failure).
 int CreateOwnedTemporary(const std::filesystem::path& folder, std::filesystem::path& created);
-// Removes the temporaries of `folder` whose owner has ended; other files are never touched.
+// Removes the temporaries of `folder` whose owner has ended: files named and marked as one. Other
+// files, a user's named alike included, are never touched. Every program's first use of the
+// machine folder does it for the registry folder, drive C:'s Windows and Start menu folders and
+// the program's own.
 void RemoveOrphanedTemporaries(const std::filesystem::path& folder);
 // Gives the open file `to` the owner mark `from` carries, if any.
 void KeepOwnerMark(const std::filesystem::path& from, int to);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "temporaries.h"
 #include "win32/machine.h"
 
 namespace fs = std::filesystem;
@@ -45,10 +46,10 @@ bool ReplaceFileAtomically(const fs::path& target, const std::function<bool(int 
   }
   RemoveOrphanedTemporaries(folder);
   fs::path temporary;
-  const int fd = CreateOwnedTemporary(folder, temporary);
+  const int fd = OpenTemporary(folder, temporary);
   if (fd < 0) return false;
   TakeOverMetadata(target, fd);
-  bool ok = write(fd) && ::fsync(fd) == 0;
+  bool ok = write(fd) && ::fsync(fd) == 0 && NameTemporary(fd, folder, temporary);
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -59,10 +60,11 @@ bool ReplaceFileAtomically(const fs::path& target, const std::function<bool(int 
     error = errno;
   }
   if (!ok) {
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
     errno = error;
     return false;
   }
+  Unmark(target);
   SyncFolder(folder);
   return true;
 }

@@ -1,6 +1,9 @@
 // Files the platform keeps only while it works (the temporaries of a replace, an intermediate file)
 // carry their owner: the process id and the process's start time, so a process that reuses the id
 // is not taken for the owner. A file whose owner has ended was left by a kill and is removed.
+// A temporary is ours by its mark, not by its name alone: a user's file named alike is never
+// removed. Where the file system allows, it has no name at all until it is whole, so a kill while it
+// is written leaves nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "kernel_internal.h"
+#include "temporaries.h"
 #include "win32/machine.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +27,7 @@ namespace machine {
 namespace {
 
 constexpr const char* kOwnerAttributeName = "user.startlogo.owner";
+constexpr const char* kTemporaryAttributeName = "user.startlogo.temporary";
 constexpr std::string_view kTemporaryPrefix = ".~";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kRandomDigits = 12;
@@ -102,19 +107,82 @@ bool TemporaryOwner(std::string_view name, Owner& owner) {
   return ParseOwner(name.substr(0, dot), owner);
 }
 
-}  // namespace
-
-int CreateOwnedTemporary(const fs::path& folder, fs::path& created) {
+// A fresh temporary name in `folder`.
+fs::path TemporaryName(const fs::path& folder) {
   static thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(getpid())};
+  char digits[kRandomDigits + 1];
+  std::snprintf(digits, sizeof digits, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+  return folder / (std::string(kTemporaryPrefix) + OwnerText(Self()) + "." + digits + std::string(kTemporarySuffix));
+}
+
+constexpr int kNameAttempts = 100;
+
+void Mark(int fd, const char* attribute) {
   const std::string owner = OwnerText(Self());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char digits[kRandomDigits + 1];
-    std::snprintf(digits, sizeof digits, "%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    created = folder / (std::string(kTemporaryPrefix) + owner + "." + digits + std::string(kTemporarySuffix));
+  // A file system without extended attributes keeps the file unmarked: a leftover then stays, as a
+  // user's own file would.
+  ::fsetxattr(fd, attribute, owner.data(), owner.size(), 0);
+}
+
+// Gives the unnamed file `fd` the name `path`; false (errno set) when the name is taken or the
+// link fails.
+bool LinkUnnamed(int fd, const fs::path& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A named temporary created exclusively and marked at once.
+int CreateNamedTemporary(const fs::path& folder, fs::path& created) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    created = TemporaryName(folder);
     // The mode 0666 lets the umask apply as it would to any new file.
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) Mark(fd, kTemporaryAttributeName);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
+  return -1;
+}
+
+// Whether `path` carries the temporary mark of `owner`.
+bool MarkedTemporaryOf(const fs::path& path, const Owner& owner) {
+  char value[64];
+  const ssize_t size = ::lgetxattr(path.c_str(), kTemporaryAttributeName, value, sizeof value);
+  Owner marked;
+  return size > 0 && ParseOwner(std::string_view(value, static_cast<std::size_t>(size)), marked) &&
+         marked.pid == owner.pid && marked.start == owner.start;
+}
+
+}  // namespace
+
+int OpenTemporary(const fs::path& folder, fs::path& named) {
+  named.clear();
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    Mark(fd, kTemporaryAttributeName);
+    return fd;
+  }
+  return CreateNamedTemporary(folder, named);
+}
+
+bool NameTemporary(int fd, const fs::path& folder, fs::path& named) {
+  if (!named.empty()) return true;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    named = TemporaryName(folder);
+    if (LinkUnnamed(fd, named)) return true;
+    if (errno != EEXIST) break;
+  }
+  named.clear();
+  return false;
+}
+
+void Unmark(const fs::path& path) { ::lremovexattr(path.c_str(), kTemporaryAttributeName); }
+
+int CreateOwnedTemporary(const fs::path& folder, fs::path& created) {
+  const int fd = OpenTemporary(folder, created);
+  if (fd < 0 || NameTemporary(fd, folder, created)) return fd;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
   return -1;
 }
 
@@ -123,37 +191,40 @@ void RemoveOrphanedTemporaries(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     Owner owner;
-    if (TemporaryOwner(it->path().filename().string(), owner) && OwnerEnded(owner)) ::unlink(it->path().c_str());
+    if (!TemporaryOwner(it->path().filename().string(), owner)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && MarkedTemporaryOf(it->path(), owner) &&
+        OwnerEnded(owner))
+      ::unlink(it->path().c_str());
   }
   errno = saved;
 }
 
 bool CreateOwnedFile(const fs::path& path) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  fs::path temporary;
-  const int fd = CreateOwnedTemporary(folder, temporary);
+  fs::path named;
+  const int fd = OpenTemporary(folder, named);
   if (fd < 0) {
     kernel::SetLastErrorFromErrno(errno);
     return false;
   }
-  const std::string owner = OwnerText(Self());
-  // Marked before it takes its name, so no one ever sees it unmarked. A file system without
-  // extended attributes keeps it unmarked: a leftover then stays as a user's own file would.
-  ::fsetxattr(fd, kOwnerAttributeName, owner.data(), owner.size(), 0);
-  ::close(fd);
-  int result = ::link(temporary.c_str(), path.c_str());
+  // Marked before it takes its name, so no one ever sees it unmarked.
+  Mark(fd, kOwnerAttributeName);
+  int result = named.empty() ? (LinkUnnamed(fd, path) ? 0 : -1) : ::link(named.c_str(), path.c_str());
   int error = errno;
+  ::close(fd);
   if (result != 0 && error != EEXIST) {
-    // No hard links (a FAT drive): an exclusive create, marked at once.
+    // No links (a FAT drive): an exclusive create, marked at once.
     const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = errno;
     if (made >= 0) {
-      ::fsetxattr(made, kOwnerAttributeName, owner.data(), owner.size(), 0);
+      Mark(made, kOwnerAttributeName);
       ::close(made);
       result = 0;
     }
   }
-  ::unlink(temporary.c_str());
+  if (!named.empty()) ::unlink(named.c_str());
+  if (result == 0) Unmark(path);  // it is no temporary
   if (result != 0) kernel::SetLastErrorFromErrno(error);
   errno = error;
   return result == 0;
