@@ -1,10 +1,24 @@
 #include "rotator/settings.h"
 
+#include <vector>
+
+#include "classlib/forms.h"
 #include "runtime/conversions.h"
 #include "runtime/errors.h"
 #include "runtime/settings.h"
 
 namespace rotator {
+
+machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, const std::function<void()>& waiting) {
+  std::vector<std::filesystem::path> folders;
+  for (const Slot* slot : {&kStartSlot, &kWaitSlot, &kDownSlot})
+    folders.push_back(machine::HostPath(slot->file).parent_path());
+  return machine::FolderLocks(folders, deadline, waiting);
+}
+
+machine::FolderLocks LockSlotsAnswering() {
+  return LockSlots(std::chrono::steady_clock::time_point::max(), [] { Application->ProcessMessages(); });
+}
 
 std::string ReadSetting(const std::string& key) { return runtime::GetSetting("Plumtrey", "Logo", key); }
 void WriteSetting(const std::string& key, const std::string& value) {

@@ -1,7 +1,11 @@
 #pragma once
 // The rotator's fixed places and stored settings, shared by its windows and the installer.
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "win32/machine.h"
 
 namespace rotator {
 
@@ -12,6 +16,13 @@ struct Slot {
 inline constexpr Slot kStartSlot{"c:\\logo.sys", "c:\\logos\\start"};
 inline constexpr Slot kWaitSlot{"c:\\windows\\logow.sys", "c:\\logos\\wait\\"};
 inline constexpr Slot kDownSlot{"c:\\windows\\logos.sys", "c:\\logos\\down\\"};
+
+// The slots' lock: the locks of the slot files' folders, which Corvane's switch and Tarnquill's
+// saves take too. Held for the whole of each step that writes a slot or keeps a copy of one.
+// Taken by `deadline` or not at all (Held()), `waiting` called between tries.
+machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, const std::function<void()>& waiting);
+// Waits as long as another program holds it, the program's windows answering meanwhile.
+machine::FolderLocks LockSlotsAnswering();
 
 // "Time", "Shut", "Random" and "Oldone" of section "Logo" of application "Plumtrey"; "" when
 // never written.
