@@ -95,7 +95,10 @@ void SettleStartSlot(std::vector<std::string>& failed) {
   if (oldone == "No") {
     if (IsRotatedStartLogo() && !runtime::ResumeNext([] { runtime::Kill(kStartSlot.file); }))
       failed.push_back("deleting c:\\logo.sys");
-  } else if (oldone == "Yes" || IsRotatedStartLogo()) {
+  } else if (oldone == "Yes") {
+    if (!runtime::ResumeNext([] { runtime::FileCopy(kOriginalStart, kStartSlot.file); }))
+      failed.push_back("putting back c:\\logo.sys");
+  } else if (IsRotatedStartLogo()) {
     PutBack(kOriginalStart, kStartSlot.file, failed);
   }
 }
@@ -119,12 +122,42 @@ void EmptyLibrary(const std::string& library, const char* kept, std::vector<std:
     if (doomed(name)) failed.push_back("deleting " + library + "\\" + name);
 }
 
-// Re-enables the dialog however the uninstall ends.
-struct Disabled {
-  explicit Disabled(TForm5& dialog) : form(dialog) { form.SetEnabled(false); }
-  ~Disabled() { form.SetEnabled(true); }
-  TForm5& form;
-};
+// The uninstall's closing message: the steps that failed, and where the originals not put back are.
+std::string ClosingMessage(const std::vector<std::string>& failed, const bool (&kept)[3]) {
+  std::string message = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
+  if (!failed.empty()) {
+    message += "\n\nThese steps failed:";
+    for (const std::string& what : failed) message += "\n- " + what;
+  }
+  if (std::count(kept, kept + 3, true) > 0) {
+    message += "\n\nThese original logos were not put back and stay where they are:";
+    for (int i = 0; i < 3; ++i)
+      if (kept[i]) message += "\n- " + std::string(kOriginals[i].file);
+  }
+  return message;
+}
+
+// The uninstall's work, for a caller holding the slots' lock; its closing message.
+std::string RemoveLogo() {
+  std::vector<std::string> failed;
+  SettleStartSlot(failed);
+  // The wait and turn-off originals go back to their slots before the libraries go.
+  PutBack(kOriginals[1].file, kWaitSlot.file, failed);
+  PutBack(kOriginals[0].file, kDownSlot.file, failed);
+  bool kept[3];
+  for (int i = 0; i < 3; ++i) kept[i] = NotPutBack(kOriginals[i]);
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\readme.txt"); });
+  if (!runtime::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
+  // The installer's StartUp shortcut would start what was removed at each log-on.
+  const std::string shortcut = shell::ProgramGroupFolder("Startup") + "\\Logo.lnk";
+  runtime::ResumeNext([&] { runtime::Kill(shortcut); });
+  if (!runtime::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
+  for (int i = 0; i < 3; ++i) EmptyLibrary(kLibraries[i], kept[i] ? kOriginals[i].file : nullptr, failed);
+  for (int i = 0; i < 3; ++i)
+    if (!kept[i] && !runtime::ResumeNext([&] { runtime::RmDir(kLibraries[i]); }) && FolderExists(kLibraries[i]))
+      failed.push_back("removing " + std::string(kLibraries[i]));
+  return ClosingMessage(failed, kept);
+}
 
 }  // namespace
 
@@ -211,37 +244,12 @@ void TForm5::Command3_Click() { Unload(); }
 void TForm5::Command4_Click() {
   if (runtime::MsgBox("Are you sure you want to remove logo from your hard drive?", runtime::vbYesNo) != runtime::vbYes)
     return;
-  // Nothing else changes the slots or the libraries until the uninstall is done; meanwhile the
-  // windows answer, and this dialog takes no click that would close it under the uninstall.
-  const Disabled disabled(*this);
-  const machine::FolderLocks lock = LockSlotsAnswering();
-  std::vector<std::string> failed;
-  SettleStartSlot(failed);
-  // The wait and turn-off originals go back to their slots before the libraries go.
-  PutBack(kOriginals[1].file, kWaitSlot.file, failed);
-  PutBack(kOriginals[0].file, kDownSlot.file, failed);
-  bool kept[3];
-  for (int i = 0; i < 3; ++i) kept[i] = NotPutBack(kOriginals[i]);
-  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\readme.txt"); });
-  if (!runtime::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
-  // The installer's StartUp shortcut would start what was removed at each log-on.
-  const std::string shortcut = shell::ProgramGroupFolder("Startup") + "\\Logo.lnk";
-  runtime::ResumeNext([&] { runtime::Kill(shortcut); });
-  if (!runtime::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
-  for (int i = 0; i < 3; ++i) EmptyLibrary(kLibraries[i], kept[i] ? kOriginals[i].file : nullptr, failed);
-  for (int i = 0; i < 3; ++i)
-    if (!kept[i] && !runtime::ResumeNext([&] { runtime::RmDir(kLibraries[i]); }) && FolderExists(kLibraries[i]))
-      failed.push_back("removing " + std::string(kLibraries[i]));
-  std::string message = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
-  if (!failed.empty()) {
-    message += "\n\nThese steps failed:";
-    for (const std::string& what : failed) message += "\n- " + what;
-  }
-  if (std::count(kept, kept + 3, true) > 0) {
-    message += "\n\nThese original logos were not put back and stay where they are:";
-    for (int i = 0; i < 3; ++i)
-      if (kept[i]) message += "\n- " + std::string(kOriginals[i].file);
-  }
+  std::string message;
+  {
+    // Nothing else changes the slots or the libraries until the uninstall is done.
+    const machine::FolderLocks lock = LockSlotsAnswering(this);
+    message = RemoveLogo();
+  }  // the slots are free again before the message waits for its reader
   runtime::MsgBox(message, runtime::vbOKOnly);
 }
 

@@ -16,8 +16,18 @@ machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, c
   return machine::FolderLocks(folders, deadline, waiting);
 }
 
-machine::FolderLocks LockSlotsAnswering() {
-  return LockSlots(std::chrono::steady_clock::time_point::max(), [] { Application->ProcessMessages(); });
+machine::FolderLocks LockSlotsAnswering(runtime::Form* busy) {
+  struct Disabled {
+    runtime::Form* form;
+    ~Disabled() {
+      if (form) form->SetEnabled(true);
+    }
+  } disabled{busy};
+  if (busy) busy->SetEnabled(false);
+  return LockSlots(std::chrono::steady_clock::time_point::max(), [] {
+    Application->ProcessMessages();
+    if (Application->Terminated()) runtime::End();  // the user ended the program meanwhile
+  });
 }
 
 std::string ReadSetting(const std::string& key) { return runtime::GetSetting("Plumtrey", "Logo", key); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/forms.h"
 #include "win32/machine.h"
 
 namespace rotator {
@@ -21,8 +22,10 @@ inline constexpr Slot kDownSlot{"c:\\windows\\logos.sys", "c:\\logos\\down\\"};
 // saves take too. Held for the whole of each step that writes a slot or keeps a copy of one.
 // Taken by `deadline` or not at all (Held()), `waiting` called between tries.
 machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, const std::function<void()>& waiting);
-// Waits as long as another program holds it, the program's windows answering meanwhile.
-machine::FolderLocks LockSlotsAnswering();
+// Waits as long as another program holds it, the program's windows answering meanwhile; ends the
+// program (runtime::End) when one of them ended it meanwhile, before anything is done. `busy`, a
+// window whose handler waits, takes no input meanwhile, so that nothing closes it under the handler.
+machine::FolderLocks LockSlotsAnswering(runtime::Form* busy = nullptr);
 
 // "Time", "Shut", "Random" and "Oldone" of section "Logo" of application "Plumtrey"; "" when
 // never written.
