@@ -257,6 +257,7 @@ TSlotOutcome TSlotFiles::RestoreOriginals(const TLoadLogo& LoadLogo) {
   }
   std::string problems;
   const auto report = [&](const std::string& text) { problems += (problems.empty() ? "" : " ") + text; };
+  const auto locks = LockEverySlot(paths_);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& original = paths_.Original[slot];
     const std::string name = SlotFileName(slot);
