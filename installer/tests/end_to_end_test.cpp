@@ -497,6 +497,20 @@ void ExpectTruthfulRuns(const std::vector<ChildRun>& runs, int round) {
         << "round " << round << ", status " << run.Status << ": " << run.Errors;
 }
 
+// How many runs raced, and how many of them rotated every slot.
+struct RaceCount {
+  int runs = 0, rotated = 0;
+  void Add(const std::vector<ChildRun>& round) {
+    runs += static_cast<int>(round.size());
+    rotated +=
+        static_cast<int>(std::count_if(round.begin(), round.end(), [](const ChildRun& r) { return r.Status == 0; }));
+  }
+  void Print(const char* what, int rounds) const {
+    std::printf("%d rounds of %s raced %d runs of \"RUN\", %d of which rotated every slot\n", rounds, what, runs,
+                rotated);
+  }
+};
+
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -662,6 +676,7 @@ TEST_F(SlotSafety, RunWaitsABoundedTimeForTheSlotsThenSaysSo) {
 // and says it did.
 TEST_F(SlotSafety, InstallingWhileRunsRotateLosesNoLogo) {
   const std::string rotator = (fs::path(STARTLOGO_DISTRIBUTION) / "logo.exe").string();
+  RaceCount count;
   for (int round = 0; round < RaceRounds(3); ++round) {
     ScopedMachineRoot fresh;
     PutUsersLogos(fresh);
@@ -677,12 +692,15 @@ TEST_F(SlotSafety, InstallingWhileRunsRotateLosesNoLogo) {
     EXPECT_EQ(Bytes(fresh.DriveC() / "logos/wait/originalwait.sys"), kUserWait) << "round " << round;
     EXPECT_EQ(Bytes(fresh.DriveC() / "logos/down/originaldown.sys"), kUserDown) << "round " << round;
     ExpectTruthfulRuns(runs, round);
+    count.Add(runs);
   }
+  count.Print("the installer", RaceRounds(3));
 }
 
 // "Uninstall Logo" while log-ons run "RUN": the user's logos are back in their slots, the
 // libraries gone, and the closing message says just that.
 TEST_F(SlotSafety, UninstallingWhileRunsRotateLosesNoLogo) {
+  RaceCount count;
   for (int round = 0; round < RaceRounds(3); ++round) {
     ScopedMachineRoot fresh;
     PutUsersLogos(fresh);
@@ -698,7 +716,9 @@ TEST_F(SlotSafety, UninstallingWhileRunsRotateLosesNoLogo) {
     EXPECT_EQ(message, kRemoved) << "round " << round;
     EXPECT_FALSE(fs::exists(fresh.DriveC() / "logos/start")) << "round " << round;
     ExpectTruthfulRuns(runs, round);
+    count.Add(runs);
   }
+  count.Print("\"Uninstall Logo\"", RaceRounds(3));
 }
 
 }  // namespace
