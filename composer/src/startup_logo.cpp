@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,11 @@ void ReplaceKeepingAttributes(const char* Draft, const char* Target) {
     draft.ReadBuffer(content.data(), static_cast<std::int64_t>(content.size()));
   }
   // The new logo takes the old one's permissions and attributes before it takes its place, so a
-  // kill leaves either whole with them; the old file (or a link's target) is never changed.
-  const bool replaced =
-      machine::ReplaceFileAtomically(machine::HostPath(Target), content, machine::ReadOnlyTarget::Replace);
+  // kill leaves either whole with them; the old file (or a link's target) is never changed. The
+  // slot's lock keeps the other programs that write or keep the slots out meanwhile.
+  const std::filesystem::path target = machine::HostPath(Target);
+  const machine::FolderLock lock(target.parent_path());
+  const bool replaced = machine::ReplaceFileAtomically(target, content, machine::ReadOnlyTarget::Replace);
   const int error = errno;
   DeleteFileA(Draft);
   if (!replaced) throw EInOutError(std::string("Cannot replace ") + Target + ": " + std::strerror(error), error);

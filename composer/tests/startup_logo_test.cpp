@@ -7,11 +7,16 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <memory>
+
 #include "composer/logo_composer.h"
 #include "composer/startup_logo.h"
 #include "composer_test_support.h"
 #include "classlib/filectrl.h"
 #include "win32/kernel.h"
+#include "win32/machine.h"
+#include "win32/testing/lock_waiter.h"
 #include "win32/testing/machine_root.h"
 
 namespace {
@@ -207,6 +212,20 @@ TEST_F(StartupLogoTest, AnIndependentReaderSeesA320By400PaletteImage) {
   const std::string out(buffer, got);
   EXPECT_EQ(out.substr(0, out.find(" ", 8)), "320 400 Palette") << out;
   EXPECT_NE(out.find(" 8 "), std::string::npos) << out;
+}
+
+// A save waits while another program holds the startup slot's lock, and replaces the logo once
+// it is let go.
+TEST_F(StartupLogoTest, ASaveWaitsForTheSlotsLock) {
+  std::ofstream(root.DriveC() / "logo.sys", std::ios::binary) << "old";
+  std::ofstream(root.DriveC() / "logo.bmp", std::ios::binary) << "new";
+  auto held = std::make_unique<machine::FolderLock>(root.DriveC());
+  LockWaiter save([] { ReplaceKeepingAttributes("c:\\logo.bmp", kStartupLogo); });
+  ASSERT_TRUE(save.Waits(std::chrono::seconds(30)));
+  EXPECT_EQ(ReadBytes(root.DriveC() / "logo.sys"), "old");
+  held.reset();
+  save.Join();
+  EXPECT_EQ(ReadBytes(root.DriveC() / "logo.sys"), "new");
 }
 
 }  // namespace

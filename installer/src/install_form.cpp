@@ -2,6 +2,7 @@
 #include "installer/install_form.h"
 
 #include "installer/gradient.h"
+#include "rotator/settings.h"
 #include "runtime/declare.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
@@ -24,9 +25,10 @@ bool FolderExists(const std::string& path) {
 }
 
 // Copies unless the target exists: the originals first saved are the user's, later ones may be
-// logos the rotator put in the slots.
-void CopyOriginal(const std::string& slot, const std::string& original) {
-  if (runtime::Dir(original).empty()) runtime::FileCopy(slot, original);
+// logos the rotator put in the slots. Fails only where a logo was there to keep.
+bool KeepOriginal(const std::string& slot, const std::string& original) {
+  if (!runtime::Dir(original).empty()) return true;
+  return runtime::ResumeNext([&] { runtime::FileCopy(slot, original); }) || runtime::Dir(slot).empty();
 }
 
 }  // namespace
@@ -94,10 +96,34 @@ std::vector<std::string> TForm1::InstallSteps(const std::string& appPath) {
     runtime::ResumeNext([&] { bar1->SetValue(bar1->Value() + 1); });
     bar1->Update();
   };
+  // No other program changes a slot until the user's logos are kept and the install is done.
+  Command1->SetEnabled(false);
+  const machine::FolderLocks lock = rotator::LockSlotsAnswering();
   for (const char* folder : {"c:\\logos", "c:\\logos\\wait", "c:\\logos\\down", "c:\\logos\\start"}) {
     step([&] { runtime::MkDir(folder); });
     if (!FolderExists(folder)) failed.push_back(std::string("creating ") + folder);
   }
+  // The user's logos are kept before anything else takes room on the drive.
+  // "Yes": the uninstall puts the saved startup logo back; "No": it may delete the startup logo.
+  // A real logo (over 100 bytes) is put back; no logo, or a stub, is not. "Oldone" describes the
+  // saved original: the one kept from an earlier install, else the logo saved now. Judging a kept
+  // one again gives what that install stored, and mends a value that no longer matches it.
+  step([&] {
+    const bool keptOriginal = !runtime::Dir(kOriginalStart).empty();
+    bool real = false;
+    runtime::ResumeNext([&] { real = runtime::FileLen(keptOriginal ? kOriginalStart : "c:\\logo.sys") > 100; });
+    if (!runtime::ResumeNext([&] { runtime::SaveSetting("Plumtrey", "Logo", "Oldone", real ? "Yes" : "No"); }))
+      failed.push_back("storing \"Oldone\" (whether the uninstall puts c:\\logo.sys back)");
+  });
+  const struct {
+    const char *slot, *original;
+  } originals[] = {{"c:\\logo.sys", kOriginalStart},
+                   {"c:\\windows\\logos.sys", "c:\\logos\\down\\originaldown.sys"},
+                   {"c:\\windows\\logow.sys", "c:\\logos\\wait\\originalwait.sys"}};
+  for (const auto& o : originals)
+    step([&] {
+      if (!KeepOriginal(o.slot, o.original)) failed.push_back(std::string("keeping ") + o.slot + " as " + o.original);
+    });
   std::string source;
   step([&] { source = SourceFolder(appPath); });
   step([&] {
@@ -108,20 +134,12 @@ std::vector<std::string> TForm1::InstallSteps(const std::string& appPath) {
   step([&] { runtime::FileCopy(source + "vorrelstart.sys", "c:\\logos\\start\\vorrelstart.sys"); });
   step([&] { runtime::FileCopy(source + "vorrelwait.sys", "c:\\logos\\wait\\vorrelwait.sys"); });
   step([&] { runtime::FileCopy(source + "vorreldown.sys", "c:\\logos\\down\\vorreldown.sys"); });
-  // "Yes": the uninstall puts the saved startup logo back; "No": it may delete the startup logo.
-  // A real logo (over 100 bytes) is put back; no logo, or a stub, is not. "Oldone" describes the
-  // saved original: the one kept from an earlier install, else the logo saved now. Judging a kept
-  // one again gives what that install stored, and mends a value that no longer matches it.
+  // After a failure no log-on is to rotate: a slot may have no copy, or the program not be there.
   step([&] {
-    const bool keptOriginal = !runtime::Dir(kOriginalStart).empty();
-    bool real = false;
-    runtime::ResumeNext([&] { real = runtime::FileLen(keptOriginal ? kOriginalStart : "c:\\logo.sys") > 100; });
-    runtime::SaveSetting("Plumtrey", "Logo", "Oldone", real ? "Yes" : "No");
-  });
-  step([&] { CopyOriginal("c:\\logo.sys", kOriginalStart); });
-  step([&] { CopyOriginal("c:\\windows\\logos.sys", "c:\\logos\\down\\originaldown.sys"); });
-  step([&] { CopyOriginal("c:\\windows\\logow.sys", "c:\\logos\\wait\\originalwait.sys"); });
-  step([&] {
+    if (!failed.empty()) {
+      failed.push_back("the StartUp shortcut (not made after the failures above)");
+      return;
+    }
     // A shortcut that the log-in cannot start would only seem to work.
     if (shell::LogOnProgram().empty()) {
       failed.push_back("the StartUp shortcut: " + shell::NoLogOnProgramReason());

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,12 +25,15 @@
 #include "installer/install_form.h"
 #include "rotator/main_form.h"
 #include "rotator/options_form.h"
+#include "rotator/settings.h"
 #include "runtime/settings.h"
 #include "classlib/testing/application.h"
 #include "classlib/testing/dialogs.h"
 #include "win32/kernel.h"
 #include "win32/machine.h"
+#include "win32/registry.h"
 #include "win32/shell.h"
+#include "win32/user.h"
 #include "win32/startup_group.h"
 #include "win32/testing/machine_root.h"
 #include "host/testing/outside_tools.h"
@@ -373,6 +379,20 @@ TEST_F(EndToEnd, AReadOnlyLibraryFileIsNamedByTheUninstall) {
   EXPECT_FALSE(std::filesystem::exists(root.DriveC() / "logos/start"));
 }
 
+// After a first line when no slot changed, one line for each slot "RUN" did not fill, naming it,
+// and no other line.
+void ExpectSlotsNamed(const std::string& errors, const std::vector<std::string>& slots) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = errors.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(errors.substr(at, end - at));
+  EXPECT_TRUE(errors.ends_with("\n")) << errors;
+  if (!lines.empty() && lines[0].starts_with("logo.exe RUN: no logo could be put into any slot"))
+    lines.erase(lines.begin());
+  ASSERT_EQ(lines.size(), slots.size()) << errors;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with("logo.exe RUN: " + slots[i] + " was not changed (")) << errors;
+}
+
 // "RUN" that can put no logo into any slot, on a full drive (no file may grow past one block,
 // room for the message but not for a logo: a shell sets the limit and ignores the signal it would
 // send) or with read-only slots, says so in one line on standard error and ends with status 1;
@@ -397,8 +417,7 @@ TEST_F(EndToEnd, RunThatPutsNoLogoIntoAnySlotEndsWithStatusOneAndSaysSo) {
   for (const ChildRun& run : {full, readOnly}) {
     EXPECT_EQ(run.Status, rotator::kNothingRotatedExitCode) << run.Errors;
     EXPECT_TRUE(run.Errors.starts_with("logo.exe RUN: no logo could be put into any slot")) << run.Errors;
-    EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
-    EXPECT_TRUE(run.Errors.ends_with("\n")) << run.Errors;
+    ExpectSlotsNamed(run.Errors, {"c:\\logo.sys", "c:\\windows\\logow.sys", "c:\\windows\\logos.sys"});
   }
   EXPECT_EQ(contents(), before);
 }
@@ -414,8 +433,293 @@ TEST_F(EndToEnd, RunOnAFullOrReadOnlyDriveEndsWithStatusOneAndSaysSo) {
     if (run.Status == kOnDriveCannotMount) GTEST_SKIP() << "no mount allowed here: " << run.Errors;
     EXPECT_EQ(run.Status, rotator::kNothingRotatedExitCode) << run.Errors;
     EXPECT_TRUE(run.Errors.starts_with("logo.exe RUN: no logo could be put into any slot")) << run.Errors;
-    EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+    ExpectSlotsNamed(run.Errors, {"c:\\logo.sys", "c:\\windows\\logow.sys", "c:\\windows\\logos.sys"});
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUserStart(2000, 'u'), kUserWait = "user wait", kUserDown = "user down";
+
+// The slots' files, in the order start, wait, turn-off.
+std::vector<std::string> Slots(const ScopedMachineRoot& machine) {
+  return {Bytes(machine.DriveC() / "logo.sys"), Bytes(machine.DriveC() / "windows/logow.sys"),
+          Bytes(machine.DriveC() / "windows/logos.sys")};
+}
+
+// How many rounds a race test runs: a few here, more by hand with STARTLOGO_RACE_ROUNDS.
+int RaceRounds(int Default) {
+  const char* rounds = std::getenv("STARTLOGO_RACE_ROUNDS");
+  return rounds ? std::atoi(rounds) : Default;
+}
+
+// "logo.exe RUN" again and again, as log-ons start it, until it is stopped; every run's status
+// and standard error are kept. The first run has ended when the constructor returns, so the loop
+// is going when the program it races starts.
+class RunLoop {
+ public:
+  RunLoop(std::string logo, fs::path errors) : logo_(std::move(logo)), errors_(std::move(errors)) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        ChildRun run = RunWithoutDesktop({logo_, "RUN"}, errors_, kHungChildSeconds);
+        const std::lock_guard guard(mutex_);
+        runs_.push_back(std::move(run));
+        ran_.notify_all();
+      }
+    });
+    std::unique_lock guard(mutex_);
+    ran_.wait(guard, [this] { return !runs_.empty(); });
+  }
+  ~RunLoop() { Stop(); }
+  std::vector<ChildRun> Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return runs_;
+  }
+
+ private:
+  std::string logo_;
+  fs::path errors_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable ran_;
+  std::vector<ChildRun> runs_;
+  std::thread thread_;
+};
+
+// Each run's status says what its standard error does: 0 with nothing to say, 1 with its reasons.
+void ExpectTruthfulRuns(const std::vector<ChildRun>& runs, int round) {
+  for (const ChildRun& run : runs)
+    EXPECT_TRUE(run.Status == 0 ? run.Errors.empty() : run.Status == 1 && !run.Errors.empty())
+        << "round " << round << ", status " << run.Status << ": " << run.Errors;
+}
+
+// How many runs raced, and how many of them rotated every slot.
+struct RaceCount {
+  int runs = 0, rotated = 0;
+  void Add(const std::vector<ChildRun>& round) {
+    runs += static_cast<int>(round.size());
+    rotated +=
+        static_cast<int>(std::count_if(round.begin(), round.end(), [](const ChildRun& r) { return r.Status == 0; }));
+  }
+  void Print(const char* what, int rounds) const {
+    std::printf("%d rounds of %s raced %d runs of \"RUN\", %d of which rotated every slot\n", rounds, what, runs,
+                rotated);
+  }
+};
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+class SlotSafety : public EndToEnd {
+ protected:
+  void PutUsersLogos(const ScopedMachineRoot& machine) {
+    std::ofstream(machine.DriveC() / "logo.sys", std::ios::binary) << kUserStart;
+    std::ofstream(machine.DriveC() / "windows/logow.sys", std::ios::binary) << kUserWait;
+    std::ofstream(machine.DriveC() / "windows/logos.sys", std::ios::binary) << kUserDown;
+  }
+  // Rotates until the startup slot holds the start library's sample.
+  void RotateToTheSample(const ScopedMachineRoot& machine) {
+    const std::string sample = Bytes(machine.DriveC() / "logos/start/vorrelstart.sys");
+    for (int run = 0; run < 60 && Bytes(machine.DriveC() / "logo.sys") != sample; ++run) {
+      ASSERT_EQ(RunFor({(machine.DriveC() / "logos/logo.exe").string(), "RUN"}, 20), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));  // the clock seeds each run
+    }
+    ASSERT_EQ(Bytes(machine.DriveC() / "logo.sys"), sample);
+  }
+};
+
+// A hive the platform cannot read is kept aside and started anew: "Oldone" is gone with it.
+void DamageTheUsersHive(const ScopedMachineRoot& machine) {
+  std::ofstream(machine.Path() / "registry/HKEY_CURRENT_USER.reg", std::ios::binary | std::ios::trunc)
+      << std::string(300, '\x7f');
+  static int told = 0;
+  told = 0;
+  SetMessageBoxAnswer(
+      [](HWND, LPCSTR, LPCSTR, UINT, void*) {
+        ++told;
+        return IDOK;
+      },
+      nullptr);
+  EXPECT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Oldone"), "");
+  SetMessageBoxAnswer(nullptr, nullptr);
+  EXPECT_EQ(told, 1) << "the platform says it kept the hive aside";
+}
+
+void RemoveOldone(const ScopedMachineRoot&) {
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Plumtrey\\Logo", 0, KEY_WRITE, &key),
+      ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "Oldone"), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// Without a stored "Oldone" the uninstall puts the user's startup logo back where the slot holds a
+// library logo, and keeps it in the library, named, where the slot holds a logo of the user's own.
+TEST_F(SlotSafety, UninstallWithoutOldoneKeepsACopyOfTheUsersStartupLogo) {
+  const struct {
+    const char* name;
+    void (*lose)(const ScopedMachineRoot&);
+  } losses[] = {{"Oldone removed", RemoveOldone}, {"hive damaged", DamageTheUsersHive}};
+  const std::string newer(3000, 'n');
+  for (const auto& loss : losses)
+    for (const bool usersOwnInSlot : {false, true}) {
+      SCOPED_TRACE(std::string(loss.name) + (usersOwnInSlot ? ", a newer logo of the user's" : ", a library logo"));
+      ScopedMachineRoot fresh;
+      PutUsersLogos(fresh);
+      Install();
+      RotateToTheSample(fresh);
+      if (usersOwnInSlot) PutStartLogo(fresh, newer);
+      loss.lose(fresh);
+      ASSERT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Oldone"), "");
+      const std::string message = Uninstall();
+      if (usersOwnInSlot) {
+        EXPECT_EQ(Bytes(fresh.DriveC() / "logo.sys"), newer);
+        EXPECT_EQ(Bytes(fresh.DriveC() / "logos/start/originalstart.sys"), kUserStart);
+        EXPECT_EQ(message, std::string(kRemoved) +
+                               "\n\nThese original logos were not put back and stay where they are:\n- "
+                               "c:\\logos\\start\\originalstart.sys");
+        EXPECT_EQ(Names(fresh.DriveC() / "logos/start"), std::vector<std::string>{"originalstart.sys"})
+            << "the library's other files go";
+      } else {
+        EXPECT_EQ(Bytes(fresh.DriveC() / "logo.sys"), kUserStart);
+        EXPECT_FALSE(fs::exists(fresh.DriveC() / "logos/start"));
+        EXPECT_EQ(message, kRemoved);
+      }
+      EXPECT_EQ(Bytes(fresh.DriveC() / "windows/logow.sys"), kUserWait);
+      EXPECT_FALSE(fs::exists(fresh.DriveC() / "logos/wait"));
+    }
+}
+
+// An install that cannot keep the user's logos or store "Oldone" (drive C: full, the registry's
+// folder read-only) names the failed steps, ends with status 1, writes no StartUp shortcut (nor
+// the log-in entry) and leaves the slots as they were.
+TEST_F(SlotSafety, AnInstallThatCannotKeepTheUsersLogosSaysSoAndWritesNoShortcut) {
+  const struct {
+    const char* state;
+    const char* folder;
+    std::vector<std::string> failed;
+  } cases[] = {
+      {"full",
+       "drive_c",
+       {"creating c:\\logos", "creating c:\\logos\\wait", "creating c:\\logos\\down", "creating c:\\logos\\start",
+        "keeping c:\\logo.sys as c:\\logos\\start\\originalstart.sys",
+        "keeping c:\\windows\\logos.sys as c:\\logos\\down\\originaldown.sys",
+        "keeping c:\\windows\\logow.sys as c:\\logos\\wait\\originalwait.sys", "copying logo.exe to c:\\logos"}},
+      {"read-only", "registry", {"storing \"Oldone\" (whether the uninstall puts c:\\logo.sys back)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    ScopedMachineRoot fresh;
+    PutUsersLogos(fresh);
+    runtime::SaveSetting("Plumtrey", "Logo", "Time", "6");  // the hive is there, and stays readable
+    const fs::path media = fresh.Path() / "media";
+    CopyProgramFolder(STARTLOGO_DISTRIBUTION "/install", media, "install");
+    fs::copy_file(INSTALL_RUN, media / "install-run");
+    const std::vector<std::string> before = Slots(fresh);
+    const ChildRun run =
+        RunWithoutDesktop({ON_DRIVE, c.state, (fresh.Path() / c.folder).string(), (media / "install-run").string()},
+                          fresh.Path() / "errors.txt", kHungChildSeconds);
+    if (run.Status == kOnDriveCannotMount) GTEST_SKIP() << "no mount allowed here: " << run.Errors;
+    EXPECT_EQ(run.Status, installer::kInstallFailedExitCode) << run.Errors;
+    std::string report = "box: The program Logo has NOT been installed completely!||These steps failed:";
+    for (const std::string& step : c.failed) report += "|- " + step;
+    report += "|- the StartUp shortcut (not made after the failures above)\nbox: Thank you!\n";
+    EXPECT_EQ(run.Errors, report);
+    EXPECT_FALSE(shell::ReadLink(shell::ProgramGroupFolder("Startup") + "\\Logo.lnk"));
+    EXPECT_FALSE(fs::exists(shell::LogOnEntryFile(machine::Root())));
+    EXPECT_EQ(Slots(fresh), before);
+  }
+}
+
+// A slot "RUN" cannot fill (here a folder in its place) ends it with status 1 and a line naming
+// that slot; the others are filled.
+TEST_F(SlotSafety, RunWithOneSlotItCannotFillEndsWithOneNamingIt) {
+  Installed();
+  fs::remove(root.DriveC() / "windows/logow.sys");
+  fs::create_directory(root.DriveC() / "windows/logow.sys");
+  const ChildRun run = RunWithoutDesktop({Logo(), "RUN"}, root.Path() / "errors.txt", kHungChildSeconds);
+  EXPECT_EQ(run.Status, rotator::kNothingRotatedExitCode);
+  ExpectSlotsNamed(run.Errors, {"c:\\windows\\logow.sys"});
+  EXPECT_TRUE(FromLibrary("logo.sys", "start"));
+  EXPECT_TRUE(FromLibrary("windows/logos.sys", "down"));
+  EXPECT_TRUE(fs::is_directory(root.DriveC() / "windows/logow.sys"));
+}
+
+// "RUN" waits a bounded time while another program holds the slots' lock, then says so, changes
+// nothing and ends with status 1; once the lock is let go it rotates.
+TEST_F(SlotSafety, RunWaitsABoundedTimeForTheSlotsThenSaysSo) {
+  Installed();
+  const std::vector<std::string> before = Slots(root);
+  {
+    const machine::FolderLocks held = rotator::LockSlots(std::chrono::steady_clock::now(), {});
+    ASSERT_TRUE(held.Held());
+    const ChildRun run = RunWithoutDesktop({Logo(), "RUN"}, root.Path() / "errors.txt", kHungChildSeconds);
+    EXPECT_EQ(run.Status, rotator::kNothingRotatedExitCode);
+    EXPECT_GE(run.Seconds, static_cast<double>(rotator::kRunLockWait.count()));
+    EXPECT_EQ(run.Errors, "logo.exe RUN: the logo slots stayed in use by another program for " +
+                              std::to_string(rotator::kRunLockWait.count()) + " s; no logo was changed\n");
+    EXPECT_EQ(Slots(root), before);
+  }
+  EXPECT_EQ(RunWithoutDesktop({Logo(), "RUN"}).Status, 0);
+  EXPECT_TRUE(FromLibrary("windows/logow.sys", "wait"));
+}
+
+// The installer while log-ons run "RUN": the install keeps the user's logos, not a library's,
+// and says it did.
+TEST_F(SlotSafety, InstallingWhileRunsRotateLosesNoLogo) {
+  const std::string rotator = (fs::path(STARTLOGO_DISTRIBUTION) / "logo.exe").string();
+  RaceCount count;
+  for (int round = 0; round < RaceRounds(3); ++round) {
+    ScopedMachineRoot fresh;
+    PutUsersLogos(fresh);
+    std::vector<ChildRun> runs;
+    {
+      RunLoop loop(rotator, fresh.Path() / "run-errors.txt");
+      installer::TForm1 form(Application);
+      EXPECT_EQ(form.InstallSteps(machine::WindowsPath(STARTLOGO_DISTRIBUTION)), std::vector<std::string>{})
+          << "round " << round;
+      runs = loop.Stop();
+    }
+    EXPECT_EQ(Bytes(fresh.DriveC() / "logos/start/originalstart.sys"), kUserStart) << "round " << round;
+    EXPECT_EQ(Bytes(fresh.DriveC() / "logos/wait/originalwait.sys"), kUserWait) << "round " << round;
+    EXPECT_EQ(Bytes(fresh.DriveC() / "logos/down/originaldown.sys"), kUserDown) << "round " << round;
+    ExpectTruthfulRuns(runs, round);
+    count.Add(runs);
+  }
+  count.Print("the installer", RaceRounds(3));
+}
+
+// "Uninstall Logo" while log-ons run "RUN": the user's logos are back in their slots, the
+// libraries gone, and the closing message says just that.
+TEST_F(SlotSafety, UninstallingWhileRunsRotateLosesNoLogo) {
+  RaceCount count;
+  for (int round = 0; round < RaceRounds(3); ++round) {
+    ScopedMachineRoot fresh;
+    PutUsersLogos(fresh);
+    Install();
+    std::string message;
+    std::vector<ChildRun> runs;
+    {
+      RunLoop loop((fresh.DriveC() / "logos/logo.exe").string(), fresh.Path() / "run-errors.txt");
+      message = Uninstall();
+      runs = loop.Stop();
+    }
+    EXPECT_EQ(Slots(fresh), (std::vector<std::string>{kUserStart, kUserWait, kUserDown})) << "round " << round;
+    EXPECT_EQ(message, kRemoved) << "round " << round;
+    EXPECT_FALSE(fs::exists(fresh.DriveC() / "logos/start")) << "round " << round;
+    ExpectTruthfulRuns(runs, round);
+    count.Add(runs);
+  }
+  count.Print("\"Uninstall Logo\"", RaceRounds(3));
 }
 
 }  // namespace

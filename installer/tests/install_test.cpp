@@ -153,7 +153,7 @@ TEST_F(Install, MissingFilesAreSkippedAndTheEssentialOnesNamed) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].Text,
             "The program Logo has NOT been installed completely!\n\nThese steps failed:\n- copying logo.exe to "
-            "c:\\logos");
+            "c:\\logos\n- the StartUp shortcut (not made after the failures above)");
   EXPECT_EQ(calls[1].Text, "Thank you!");
 }
 

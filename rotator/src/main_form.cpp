@@ -1,7 +1,9 @@
 // The rotator's main window.
 #include "rotator/main_form.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "rotator/about_form.h"
@@ -25,6 +27,28 @@ void CopyRandomPick(runtime::FileListBox& list, const std::string& slotFile, boo
 
 void ReportNothingRotated(const std::string& why) {
   std::fprintf(stderr, "logo.exe RUN: no logo could be put into any slot (%s)\n", why.c_str());
+  runtime::SetExitCode(kNothingRotatedExitCode);
+}
+
+void ReportSlotNotFilled(const std::string& slotFile, const std::string& why) {
+  std::fprintf(stderr, "logo.exe RUN: %s was not changed (%s)\n", slotFile.c_str(), why.c_str());
+  runtime::SetExitCode(kNothingRotatedExitCode);
+}
+
+namespace {
+
+const std::string& LastFailure(const std::string (&why)[3]) {
+  for (int i = 2; i > 0; --i)
+    if (!why[i].empty()) return why[i];
+  return why[0];
+}
+
+}  // namespace
+
+void ReportSlotsBusy() {
+  std::fprintf(stderr,
+               "logo.exe RUN: the logo slots stayed in use by another program for %lld s; no logo was changed\n",
+               static_cast<long long>(kRunLockWait.count()));
   runtime::SetExitCode(kNothingRotatedExitCode);
 }
 
@@ -83,21 +107,32 @@ TForm1::TForm1(TComponent* owner)
 TForm1::~TForm1() = default;
 
 void TForm1::Form_Load() {
+  const bool silent = runtime::Command() == "RUN";
+  // Held from the look at the libraries to the last copy, waiting a bounded time.
+  std::optional<machine::FolderLocks> lock;
+  if (silent && !lock.emplace(LockSlots(std::chrono::steady_clock::now() + kRunLockWait, {})).Held()) {
+    ReportSlotsBusy();
+    runtime::End();
+  }
   runtime::ResumeNext([] { runtime::Randomize(); });
   runtime::FileListBox* lists[] = {File1, File2, File3};
   const Slot* slots[] = {&kStartSlot, &kWaitSlot, &kDownSlot};
-  for (int i = 0; i < 3; ++i) pointed_[i] = runtime::ResumeNext([&] { lists[i]->SetPath(slots[i]->library); });
+  std::string why[3];
+  for (int i = 0; i < 3; ++i) {
+    pointed_[i] = runtime::ResumeNext([&] { lists[i]->SetPath(slots[i]->library); });
+    if (!pointed_[i]) why[i] = "no library " + std::string(slots[i]->library) + ": " + runtime::Err().Description;
+  }
 
-  if (runtime::Command() == "RUN") {
+  if (silent) {
     int updated = 0;
-    std::string why = "no library of logos";
     for (int i = 0; i < 3; ++i) {
-      if (!pointed_[i]) continue;
-      if (runtime::ResumeNext([&] { CopyRandomPick(*lists[i], slots[i]->file, i == 0); })) ++updated;
-      else
-        why = runtime::Err().Description;
+      if (pointed_[i] && runtime::ResumeNext([&] { CopyRandomPick(*lists[i], slots[i]->file, i == 0); })) ++updated;
+      else if (pointed_[i])
+        why[i] = runtime::Err().Description;
     }
-    if (updated == 0) ReportNothingRotated(why);
+    if (updated == 0) ReportNothingRotated(LastFailure(why));
+    for (int i = 0; i < 3; ++i)
+      if (!why[i].empty()) ReportSlotNotFilled(slots[i]->file, why[i]);
     runtime::End();
   }
 
@@ -105,9 +140,11 @@ void TForm1::Form_Load() {
   if (auto seconds = WholeSeconds(ReadSetting("Time")); seconds && *seconds >= 1)
     runtime::ResumeNext([&] { Timer1->SetIntervalMs(*seconds * 1000L); });
   if (const std::string shut = ReadSetting("Shut"); !shut.empty()) Timer1->SetEnabled(shut == "Yes");
-  if (ReadSetting("Random") == "Yes")
+  if (ReadSetting("Random") == "Yes") {
+    const machine::FolderLocks rotating = LockSlotsAnswering();
     for (int i = 0; i < 3; ++i)
       if (pointed_[i]) runtime::ResumeNext([&] { CopyRandomPick(*lists[i], slots[i]->file, false); });
+  }
 }
 
 void TForm1::Timer1_Timer() { runtime::End(); }
@@ -119,6 +156,7 @@ void TForm1::Command1_Click() {
 
 void TForm1::Command2_Click() {
   Timer1->SetEnabled(false);
+  const machine::FolderLocks lock = LockSlotsAnswering();
   runtime::FileListBox* lists[] = {File1, File2, File3};
   const Slot* slots[] = {&kStartSlot, &kWaitSlot, &kDownSlot};
   for (int i = 0; i < 3; ++i) {

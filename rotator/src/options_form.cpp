@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,88 @@ bool IsRotatedStartLogo() {
 void PutBack(const std::string& original, const std::string& slot, std::vector<std::string>& failed) {
   if (!runtime::ResumeNext([&] { runtime::FileCopy(original, slot); }) && !runtime::Dir(original).empty())
     failed.push_back("putting back " + slot);
+}
+
+// The saved original of each library, in the order of kLibraries.
+struct Original {
+  const char* file;
+  const char* slot;
+};
+constexpr Original kOriginals[3] = {{"c:\\logos\\down\\originaldown.sys", kDownSlot.file},
+                                    {"c:\\logos\\wait\\originalwait.sys", kWaitSlot.file},
+                                    {kOriginalStart, kStartSlot.file}};
+
+// The startup logo as "Oldone" tells: "No", the machine had no logo of its own, so the slot holds
+// one of ours at most; "Yes", the original goes back. Any other value (none stored, a hive kept
+// aside as damaged) tells nothing: the original goes back where the slot holds a library logo,
+// and a logo that is none of the library's is the user's and stays.
+void SettleStartSlot(std::vector<std::string>& failed) {
+  const std::string oldone = ReadSetting("Oldone");
+  if (oldone == "No") {
+    if (IsRotatedStartLogo() && !runtime::ResumeNext([] { runtime::Kill(kStartSlot.file); }))
+      failed.push_back("deleting c:\\logo.sys");
+  } else if (oldone == "Yes") {
+    if (!runtime::ResumeNext([] { runtime::FileCopy(kOriginalStart, kStartSlot.file); }))
+      failed.push_back("putting back c:\\logo.sys");
+  } else if (IsRotatedStartLogo()) {
+    PutBack(kOriginalStart, kStartSlot.file, failed);
+  }
+}
+
+// Whether the library's saved original is there and its slot does not hold it now: it may be the
+// only copy of a user's logo, so it stays in its library.
+bool NotPutBack(const Original& original) {
+  if (runtime::Dir(original.file).empty()) return false;
+  const std::optional<std::string> saved = Contents(original.file);
+  return !saved || Contents(original.slot) != saved;
+}
+
+// Deletes the library's files but a kept original; the ones left are named in `failed`.
+void EmptyLibrary(const std::string& library, const char* kept, std::vector<std::string>& failed) {
+  const auto doomed = [&](const std::string& name) {
+    return !kept || strcasecmp((library + "\\" + name).c_str(), kept) != 0;
+  };
+  for (const std::string& name : FilesIn(library))
+    if (doomed(name)) runtime::ResumeNext([&] { runtime::Kill(library + "\\" + name); });
+  for (const std::string& name : FilesIn(library))
+    if (doomed(name)) failed.push_back("deleting " + library + "\\" + name);
+}
+
+// The uninstall's closing message: the steps that failed, and where the originals not put back are.
+std::string ClosingMessage(const std::vector<std::string>& failed, const bool (&kept)[3]) {
+  std::string message = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
+  if (!failed.empty()) {
+    message += "\n\nThese steps failed:";
+    for (const std::string& what : failed) message += "\n- " + what;
+  }
+  if (std::count(kept, kept + 3, true) > 0) {
+    message += "\n\nThese original logos were not put back and stay where they are:";
+    for (int i = 0; i < 3; ++i)
+      if (kept[i]) message += "\n- " + std::string(kOriginals[i].file);
+  }
+  return message;
+}
+
+// The uninstall's work, for a caller holding the slots' lock; its closing message.
+std::string RemoveLogo() {
+  std::vector<std::string> failed;
+  SettleStartSlot(failed);
+  // The wait and turn-off originals go back to their slots before the libraries go.
+  PutBack(kOriginals[1].file, kWaitSlot.file, failed);
+  PutBack(kOriginals[0].file, kDownSlot.file, failed);
+  bool kept[3];
+  for (int i = 0; i < 3; ++i) kept[i] = NotPutBack(kOriginals[i]);
+  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\readme.txt"); });
+  if (!runtime::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
+  // The installer's StartUp shortcut would start what was removed at each log-on.
+  const std::string shortcut = shell::ProgramGroupFolder("Startup") + "\\Logo.lnk";
+  runtime::ResumeNext([&] { runtime::Kill(shortcut); });
+  if (!runtime::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
+  for (int i = 0; i < 3; ++i) EmptyLibrary(kLibraries[i], kept[i] ? kOriginals[i].file : nullptr, failed);
+  for (int i = 0; i < 3; ++i)
+    if (!kept[i] && !runtime::ResumeNext([&] { runtime::RmDir(kLibraries[i]); }) && FolderExists(kLibraries[i]))
+      failed.push_back("removing " + std::string(kLibraries[i]));
+  return ClosingMessage(failed, kept);
 }
 
 }  // namespace
@@ -161,40 +244,12 @@ void TForm5::Command3_Click() { Unload(); }
 void TForm5::Command4_Click() {
   if (runtime::MsgBox("Are you sure you want to remove logo from your hard drive?", runtime::vbYesNo) != runtime::vbYes)
     return;
-  std::vector<std::string> failed;
-  runtime::ResumeNext([&] {
-    const std::string oldone = ReadSetting("Oldone");
-    // "No": the machine had no logo of its own, so the slot holds one of ours at most. A logo that
-    // is none of the library's is the user's and has no copy: it stays.
-    if (oldone == "No" && IsRotatedStartLogo()) {
-      if (!runtime::ResumeNext([] { runtime::Kill(kStartSlot.file); })) failed.push_back("deleting c:\\logo.sys");
-    } else if (oldone == "Yes") {
-      if (!runtime::ResumeNext([] { runtime::FileCopy(kOriginalStart, kStartSlot.file); }))
-        failed.push_back("putting back c:\\logo.sys");
-    }
-  });
-  // The wait and turn-off originals go back to their slots before the libraries go.
-  PutBack("c:\\logos\\wait\\originalwait.sys", kWaitSlot.file, failed);
-  PutBack("c:\\logos\\down\\originaldown.sys", kDownSlot.file, failed);
-  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\readme.txt"); });
-  if (!runtime::Dir("c:\\logos\\readme.txt").empty()) failed.push_back("deleting c:\\logos\\readme.txt");
-  // The installer's StartUp shortcut would start what was removed at each log-on.
-  const std::string shortcut = shell::ProgramGroupFolder("Startup") + "\\Logo.lnk";
-  runtime::ResumeNext([&] { runtime::Kill(shortcut); });
-  if (!runtime::Dir(shortcut).empty()) failed.push_back("deleting " + shortcut);
-  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\down\\*.*"); });
-  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\wait\\*.*"); });
-  runtime::ResumeNext([] { runtime::Kill("c:\\logos\\start\\*.*"); });
-  for (const char* library : kLibraries)
-    for (const std::string& name : FilesIn(library)) failed.push_back("deleting " + std::string(library) + "\\" + name);
-  for (const char* library : kLibraries)
-    if (!runtime::ResumeNext([library] { runtime::RmDir(library); }) && FolderExists(library))
-      failed.push_back("removing " + std::string(library));
-  std::string message = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
-  if (!failed.empty()) {
-    message += "\n\nThese steps failed:";
-    for (const std::string& what : failed) message += "\n- " + what;
-  }
+  std::string message;
+  {
+    // Nothing else changes the slots or the libraries until the uninstall is done.
+    const machine::FolderLocks lock = LockSlotsAnswering(this);
+    message = RemoveLogo();
+  }  // the slots are free again before the message waits for its reader
   runtime::MsgBox(message, runtime::vbOKOnly);
 }
 

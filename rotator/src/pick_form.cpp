@@ -103,6 +103,7 @@ void TForm6::RandomClick(int tab) {
 }
 
 void TForm6::Command7_Click() {
+  const machine::FolderLocks lock = LockSlotsAnswering(this);
   for (int tab = 0; tab < 3; ++tab) {
     runtime::FileListBox& list = *Files[tab];
     if (list.ListIndex() != -1)

@@ -1,10 +1,34 @@
 #include "rotator/settings.h"
 
+#include <vector>
+
+#include "classlib/forms.h"
 #include "runtime/conversions.h"
 #include "runtime/errors.h"
 #include "runtime/settings.h"
 
 namespace rotator {
+
+machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, const std::function<void()>& waiting) {
+  std::vector<std::filesystem::path> folders;
+  for (const Slot* slot : {&kStartSlot, &kWaitSlot, &kDownSlot})
+    folders.push_back(machine::HostPath(slot->file).parent_path());
+  return machine::FolderLocks(folders, deadline, waiting);
+}
+
+machine::FolderLocks LockSlotsAnswering(runtime::Form* busy) {
+  struct Disabled {
+    runtime::Form* form;
+    ~Disabled() {
+      if (form) form->SetEnabled(true);
+    }
+  } disabled{busy};
+  if (busy) busy->SetEnabled(false);
+  return LockSlots(std::chrono::steady_clock::time_point::max(), [] {
+    Application->ProcessMessages();
+    if (Application->Terminated()) runtime::End();  // the user ended the program meanwhile
+  });
+}
 
 std::string ReadSetting(const std::string& key) { return runtime::GetSetting("Plumtrey", "Logo", key); }
 void WriteSetting(const std::string& key, const std::string& value) {

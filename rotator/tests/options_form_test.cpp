@@ -2,6 +2,7 @@
 #include "rotator_fixture.h"
 #include "runtime/forms.h"
 #include "win32/kernel.h"
+#include "win32/machine.h"
 
 namespace {
 
@@ -105,11 +106,34 @@ TEST_F(Options, LeavingTheBoxWithNoNumberIsTold) {
   delete form;
 }
 
+constexpr const char* kRemoved = "Logo was removed! You will have to delete c:\\logos\\logo.exe";
+constexpr const char* kStartKept =
+    "Logo was removed! You will have to delete c:\\logos\\logo.exe\n\nThese original logos were not put back and "
+    "stay where they are:\n- c:\\logos\\start\\originalstart.sys";
+
+// Whether the start library is gone, or holds just the saved original.
+void ExpectStartLibrary(bool keptOriginal, const std::string& trace) {
+  if (!keptOriginal) {
+    EXPECT_FALSE(std::filesystem::exists(machine::HostPath("c:\\logos\\start"))) << trace;
+    return;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(machine::HostPath("c:\\logos\\start")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"originalstart.sys"}) << trace;
+}
+
+// The slot holds the library's "sample". "No": ours goes, and so does no original, which is
+// named; any other value than "Yes" tells nothing, and the original goes back over a library logo.
 TEST_F(Options, UninstallWithEachOldone) {
   const struct {
     const char* oldone;
     const char* start;
-  } cases[] = {{"Yes", "original start"}, {"No", "<missing>"}, {"", "sample"}};
+    bool keptOriginal;
+  } cases[] = {{"Yes", "original start", false},
+               {"No", "<missing>", true},
+               {"", "original start", false},
+               {"yes", "original start", false}};
   for (const auto& c : cases) {
     Installed();
     rotator::WriteSetting("Oldone", c.oldone);
@@ -120,29 +144,53 @@ TEST_F(Options, UninstallWithEachOldone) {
     // The other originals go back too, as the button promises.
     EXPECT_EQ(Content("windows/logow.sys"), "original wait");
     EXPECT_EQ(Content("windows/logos.sys"), "original down");
-    for (const char* gone : {"logos/start", "logos/wait", "logos/down", "logos/readme.txt"})
+    for (const char* gone : {"logos/wait", "logos/down", "logos/readme.txt"})
       EXPECT_FALSE(std::filesystem::exists(Host(gone))) << gone;
+    ExpectStartLibrary(c.keptOriginal, c.oldone);
     EXPECT_TRUE(std::filesystem::exists(Host("logos/logo.exe")));
-    const auto calls = dialogs_.Calls();
-    EXPECT_EQ(calls.back().Text, "Logo was removed! You will have to delete c:\\logos\\logo.exe");
+    EXPECT_EQ(dialogs_.Calls().back().Text, c.keptOriginal ? kStartKept : kRemoved) << c.oldone;
     delete form;
   }
 }
 
-TEST_F(Options, UninstallWithNoKeepsAStartupLogoThatIsNotTheLibrarys) {
-  // The user's own logo, put there after the install; and one equal to the saved original only.
-  for (const char* start : {"the user's own logo", "original start"}) {
+// A startup logo that is none of the library's is the user's: it stays, and so does an original
+// it is not.
+TEST_F(Options, UninstallKeepsAStartupLogoThatIsNotTheLibrarys) {
+  const struct {
+    const char* oldone;
+    const char* start;
+    bool keptOriginal;
+  } cases[] = {{"No", "the user's own logo", true}, {"No", "original start", false}, {"", "the user's own logo", true}};
+  for (const auto& c : cases) {
     Installed();
-    Put("logo.sys", start);
-    rotator::WriteSetting("Oldone", "No");
+    Put("logo.sys", c.start);
+    rotator::WriteSetting("Oldone", c.oldone);
     auto* form = Opened();
     dialogs_.Answer(IDYES);
     form->Command4_Click();
-    EXPECT_EQ(Content("logo.sys"), start);
-    EXPECT_FALSE(std::filesystem::exists(Host("logos/start")));
-    EXPECT_EQ(dialogs_.Calls().back().Text, "Logo was removed! You will have to delete c:\\logos\\logo.exe");
+    EXPECT_EQ(Content("logo.sys"), c.start);
+    ExpectStartLibrary(c.keptOriginal, c.start);
+    EXPECT_EQ(dialogs_.Calls().back().Text, c.keptOriginal ? kStartKept : kRemoved) << c.start;
     delete form;
   }
+}
+
+// An original that cannot go back (its slot is read-only) stays in its library, named.
+TEST_F(Options, UninstallKeepsAnOriginalThatCouldNotGoBack) {
+  Installed();
+  rotator::WriteSetting("Oldone", "Yes");
+  ASSERT_TRUE(SetFileAttributesA("c:\\windows\\logow.sys", FILE_ATTRIBUTE_READONLY));
+  auto* form = Opened();
+  dialogs_.Answer(IDYES);
+  form->Command4_Click();
+  EXPECT_EQ(Content("logos/wait/originalwait.sys"), "original wait");
+  EXPECT_EQ(dialogs_.Calls().back().Text,
+            std::string(kRemoved) +
+                "\n\nThese steps failed:\n- putting back c:\\windows\\logow.sys\n\nThese original logos were not "
+                "put back and stay where they are:\n- c:\\logos\\wait\\originalwait.sys");
+  EXPECT_EQ(Content("logo.sys"), "original start");
+  EXPECT_FALSE(std::filesystem::exists(Host("logos/start")));
+  delete form;
 }
 
 TEST_F(Options, UninstallNamesWhatItCouldNotRemove) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "classlib/streams.h"
@@ -59,16 +58,10 @@ std::filesystem::path SlotFolder(const std::string& Logo) { return machine::Host
 // folder at a time (a second would wait for the first), and several in the order of the slots.
 machine::FolderLock LockSlot(const std::string& Logo) { return machine::FolderLock(SlotFolder(Logo)); }
 
-std::vector<std::unique_ptr<machine::FolderLock>> LockEverySlot(const TSlotPaths& Paths) {
+machine::FolderLocks LockEverySlot(const TSlotPaths& Paths) {
   std::vector<std::filesystem::path> folders;
-  std::vector<std::unique_ptr<machine::FolderLock>> locks;
-  for (const std::string& logo : Paths.Logo) {
-    const std::filesystem::path folder = SlotFolder(logo);
-    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
-    folders.push_back(folder);
-    locks.push_back(std::make_unique<machine::FolderLock>(folder));
-  }
-  return locks;
+  for (const std::string& logo : Paths.Logo) folders.push_back(SlotFolder(logo));
+  return machine::FolderLocks(folders);
 }
 
 // Made by a switch that was stopped before it had copied the logo into it.
@@ -264,6 +257,7 @@ TSlotOutcome TSlotFiles::RestoreOriginals(const TLoadLogo& LoadLogo) {
   }
   std::string problems;
   const auto report = [&](const std::string& text) { problems += (problems.empty() ? "" : " ") + text; };
+  const auto locks = LockEverySlot(paths_);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& original = paths_.Original[slot];
     const std::string name = SlotFileName(slot);

@@ -10,6 +10,7 @@
 #include "classlib/streams.h"
 #include "win32/kernel.h"
 #include "win32/little_endian.h"
+#include "win32/machine.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ bool TSwapPicture::FullSize(TBitmap& View, std::string& Label) {
 }
 
 void TSwapPicture::Save(const std::string& Target) {
+  // The slot's lock, which the other programs that write or keep the slots take too.
+  const machine::FolderLock lock(machine::HostPath(Target).parent_path());
   proc_.Undo();
   if (copyUnchanged_) {
     if (!CopyFileA(loadedFile_.c_str(), Target.c_str(), FALSE))

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "slot_test_files.h"
 #include "classlib/sysutils.h"
+#include "win32/machine.h"
 #include "win32/testing/dialogs.h"
+#include "win32/testing/lock_waiter.h"
 
 namespace {
 
@@ -350,6 +353,21 @@ TEST_F(SlotFiles, RestoreOriginalsAnsweredNoNoNoCopiesTheOriginalsBackWithoutBac
   }
   EXPECT_EQ(loaded.size(), 3u);
   EXPECT_EQ(outcome.Status, "");
+}
+
+// Another program holding a slot's lock keeps Restore Originals from every slot until it lets go.
+TEST_F(SlotFiles, RestoreOriginalsWaitsForTheSlotsLocks) {
+  WriteLogos();
+  files.Start(Recorder());
+  for (int slot = 0; slot < kSlotCount; ++slot) WriteFile(Logo(slot), BitmapBytes({}, 5 + slot));
+  answers = {IDNO, IDNO, IDNO};
+  auto held = std::make_unique<machine::FolderLock>(machine::HostPath(Logo(lsTurnoff)).parent_path());
+  LockWaiter restore([this] { files.RestoreOriginals(Recorder()); });
+  ASSERT_TRUE(restore.Waits(std::chrono::seconds(30)));
+  for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(ReadFile(Logo(slot)), BitmapBytes({}, 5 + slot));
+  held.reset();
+  restore.Join();
+  for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(ReadFile(Logo(slot)), BitmapBytes({}, slot));
 }
 
 TEST_F(SlotFiles, RestoreOriginalsBacksUpOnYesStopsOnCancelAndSkipsAMissingOriginal) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -298,3 +299,27 @@ TEST(KernelFolderLock, AnotherProcessWaitsForTheLockUntilItsHolderLetsGoOrEnds) 
 }
 
 }  // namespace
+
+// A taker of several folder locks with a deadline takes all or none: while another process holds
+// one, it keeps none of the others and is told each time round; once that one is let go, it has all.
+TEST(KernelFolderLocks, ADeadlineTakerHoldsAllOrNoneAndIsToldWhileItWaits) {
+  ScopedMachineRoot root;
+  const fs::path first = root.DriveC(), second = root.DriveC() / "windows";
+  const auto busyNow = [](const fs::path& folder) { return machine::FolderLock(folder, std::try_to_lock).Busy(); };
+  auto holder = std::make_unique<RunningChild>([&] { static machine::FolderLock lock(second); });
+  int waited = 0;
+  {
+    const machine::FolderLocks none({first, second}, std::chrono::steady_clock::now(), [&] { ++waited; });
+    EXPECT_FALSE(none.Held());
+    EXPECT_FALSE(busyNow(first)) << "kept while another was busy";
+  }
+  EXPECT_EQ(waited, 0) << "no wait past the deadline";
+  const machine::FolderLocks all({first, second, first}, std::chrono::steady_clock::time_point::max(), [&] {
+    EXPECT_FALSE(busyNow(first)) << "kept while another was busy";
+    if (++waited == 3) holder.reset();
+  });
+  EXPECT_TRUE(all.Held());
+  EXPECT_EQ(waited, 3);
+  EXPECT_TRUE(busyNow(first) && busyNow(second));
+  EXPECT_FALSE(machine::FolderLock(root.DriveC() / "missing", std::try_to_lock).Busy());
+}

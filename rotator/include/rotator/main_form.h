@@ -1,6 +1,8 @@
 #pragma once
 // The rotator's start-up window: silent rotation with "RUN", the stored settings at an ordinary
 // start, the self-close timer that any button disarms.
+#include <chrono>
+
 #include "runtime/controls.h"
 
 namespace rotator {
@@ -16,6 +18,12 @@ void CopyRandomPick(runtime::FileListBox& list, const std::string& slotFile, boo
 // and this exit code.
 inline constexpr int kNothingRotatedExitCode = 1;
 void ReportNothingRotated(const std::string& why);
+// Each slot "RUN" did not fill: a line on standard error naming it and why; the same exit code.
+void ReportSlotNotFilled(const std::string& slotFile, const std::string& why);
+// How long "RUN" waits while another program works on the slots; then it says so, changes
+// nothing and ends with the same exit code.
+inline constexpr std::chrono::seconds kRunLockWait{10};
+void ReportSlotsBusy();
 
 class TForm1 : public runtime::Form {
  public:

@@ -63,8 +63,9 @@ class TSlotFiles {
   // Anything else stays, and so does any file of that name that no switch made (a user's own, a
   // link, a folder).
   TSwitchMend MendSwitch(int Slot);
-  // Offers a backup of each slot, then copies each original over its logo and reloads it; a
-  // missing or unreadable original is skipped, reported, and the next slot goes on.
+  // Offers a backup of each slot, then, holding the locks of the slots, copies each original over
+  // its logo and reloads it; a missing or unreadable original is skipped, reported, and the next
+  // slot goes on.
   TSlotOutcome RestoreOriginals(const TLoadLogo& LoadLogo);
   // After a swap: the logo exists; the status text of the swap.
   std::string Swapped(int Slot);

@@ -1,13 +1,17 @@
 #pragma once
 // The emulated Windows machine: one host folder whose drive_c/ is drive C:, with drive Z: the host
 // root. Every part of the Win32 layer that touches the host's file system goes through these.
+#include <chrono>
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace machine {
 
@@ -110,18 +114,42 @@ enum class FileOwner { None, Self, Running, Ended };
 FileOwner OwnerOf(const std::filesystem::path& path);
 
 // An exclusive advisory lock on a folder, for work on several of its files that no other process
-// taking the same lock may see half done. Held from construction to destruction (a taker waits);
-// the end of the process lets it go. Not held when the folder cannot be opened.
+// taking the same lock may see half done. Held from construction to destruction; the end of the
+// process lets it go. Not held when the folder cannot be opened. A process takes one lock of a
+// folder at a time (a second would wait for the first).
 class FolderLock {
  public:
+  // Waits as long as another holder keeps it.
   explicit FolderLock(const std::filesystem::path& folder);
+  // Takes it only when no other holder has it; Busy() then tells that one had.
+  FolderLock(const std::filesystem::path& folder, std::try_to_lock_t);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  bool Busy() const { return busy_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
+};
+
+// The locks of several folders, each taken once and in the order given, so that takers of
+// overlapping sets in the same order never wait on each other in a circle. Folders that cannot be
+// opened are passed over, as FolderLock does.
+class FolderLocks {
+ public:
+  // Waits as long as other holders keep them.
+  explicit FolderLocks(const std::vector<std::filesystem::path>& folders);
+  // All or none: tries until `deadline`, letting go of the ones taken while another is busy, and
+  // calls `waiting` between tries (where a window answers its messages). Held() tells the outcome.
+  FolderLocks(const std::vector<std::filesystem::path>& folders, std::chrono::steady_clock::time_point deadline,
+              const std::function<void()>& waiting);
+  bool Held() const { return held_; }
+
+ private:
+  std::vector<std::unique_ptr<FolderLock>> locks_;
+  bool held_ = true;
 };
 
 }  // namespace machine
