@@ -220,6 +220,28 @@ class StripRows {
     }
   }
 
+  // Up to `wanted` (at least 1) next rows where they lie one after another: in place in an LZW
+  // block or an uncompressed strip, else the one row of Next. The rows and their count.
+  std::pair<const std::uint8_t*, std::size_t> NextRows(std::uint8_t* row, std::size_t rowBytes, std::size_t wanted) {
+    if (compression_ == tiff::kLzw) {
+      if (lzwRowsLeft_ == 0) NewLzwBlock(rowBytes);
+      const std::size_t count = std::min(wanted, lzwRowsLeft_);
+      if (!lzwBlock_) return {Next(row, rowBytes), 1};
+      const std::uint8_t* rows = lzwBlock_ + (lzwBlockRows_ - lzwRowsLeft_) * rowBytes;
+      lzwRowsLeft_ -= count;
+      return {rows, count};
+    }
+    if (compression_ == tiff::kUncompressed && pos_ < size_) {
+      const std::size_t count = std::min(wanted, (size_ - pos_) / rowBytes);
+      if (count > 0) {
+        const std::uint8_t* rows = data_ + pos_;
+        pos_ += count * rowBytes;
+        return {rows, count};
+      }
+    }
+    return {Next(row, rowBytes), 1};
+  }
+
  private:
   void Fax(std::uint8_t* row) {
     const FaxStrip fax{data_, size_, fillOrder_};
@@ -236,12 +258,13 @@ class StripRows {
 
   // The decoder is asked for rows a block at a time, so that a row of a few bytes does not cost a
   // call of its own; rows past the strip's data are zeros, as the decoder gives them.
+  void NewLzwBlock(std::size_t rowBytes) {
+    lzwBlockRows_ = std::max<std::size_t>(1, kLzwBlockBytes / rowBytes);
+    lzwBlock_ = lzw_(data_, size_, static_cast<int>(lzwBlockRows_ * rowBytes), lzwState_);
+    lzwRowsLeft_ = lzwBlockRows_;
+  }
   const std::uint8_t* LzwRow(std::size_t rowBytes) {
-    if (lzwRowsLeft_ == 0) {
-      lzwBlockRows_ = std::max<std::size_t>(1, kLzwBlockBytes / rowBytes);
-      lzwBlock_ = lzw_(data_, size_, static_cast<int>(lzwBlockRows_ * rowBytes), lzwState_);
-      lzwRowsLeft_ = lzwBlockRows_;
-    }
+    if (lzwRowsLeft_ == 0) NewLzwBlock(rowBytes);
     const std::size_t done = lzwBlockRows_ - lzwRowsLeft_--;
     return lzwBlock_ ? lzwBlock_ + done * rowBytes : nullptr;
   }
@@ -342,6 +365,35 @@ struct Picture {
       v = row[x];
     if (p.photometric == tiff::kWhiteIsZero) v = static_cast<std::uint8_t>(255 - v);
     out[0] = out[1] = out[2] = v;
+  }
+}
+
+// `count` rows of a byte a sample without the predictor, one after another from `in`, into the
+// bitmap rows from `first` on; the conversion is chosen once for all of them.
+void ConvertPlainRows(const Picture& p, const std::uint8_t* in, std::size_t rowBytes, int count, const PixelRows& rows,
+                      int first) {
+  const int w = p.width;
+  const auto each = [&](auto pixel) {
+    for (int r = 0; r < count; ++r, in += rowBytes) {
+      std::uint8_t* out = rows.Row(first + r);
+      for (int x = 0; x < w; ++x, out += 3) pixel(in, x, out);
+    }
+  };
+  if (p.photometric == tiff::kRgb) {  // red, green, blue, then any extra samples, which are not shown
+    each([step = p.samples](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const std::uint8_t* s = row + static_cast<std::ptrdiff_t>(step) * x;
+      out[0] = s[2], out[1] = s[1], out[2] = s[0];
+    });
+  } else if (p.photometric == tiff::kPalette) {
+    each([&palette = p.palette](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const TColorTriple& c = palette[row[x]];
+      out[0] = c.b, out[1] = c.g, out[2] = c.r;
+    });
+  } else {
+    each([invert = p.photometric == tiff::kWhiteIsZero](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const std::uint8_t v = invert ? static_cast<std::uint8_t>(255 - row[x]) : row[x];
+      out[0] = out[1] = out[2] = v;
+    });
   }
 }
 
@@ -553,6 +605,9 @@ class StripReader {
     return {mirrored.data(), size};
   }
 
+  // Rows of a byte a sample that are read as they stand, a block of them at a time.
+  bool Plain() const { return p_.bits == 8 && p_.predictor != 2 && !InPieces(); }
+
   // LZW rows of whole bytes a sample, too wide for one block, are decoded and converted a piece
   // at a time, so that no buffer of a whole row is made beside the bitmap.
   bool InPieces() const {
@@ -564,6 +619,15 @@ class StripReader {
     auto [data, bytes] = Strip(s, mirrored);
     if (bytes == 0) return;
     StripRows reader(data, bytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);
+    if (Plain()) {
+      for (int r = 0; r < rows;) {
+        const auto [in, count] = reader.NextRows(row_.data(), rowBytes_, static_cast<std::size_t>(rows - r));
+        ConvertPlainRows(p_, in, rowBytes_, static_cast<int>(count), rows_, first + r);
+        for (std::size_t i = 0; i < count; ++i) RowDone();
+        r += static_cast<int>(count);
+      }
+      return;
+    }
     if (!InPieces()) {
       for (int r = 0; r < rows; ++r) {
         ConvertRow(p_, p_.width, reader.Next(row_.data(), rowBytes_), rowBytes_, row_.data(), rows_.Row(first + r));
