@@ -477,9 +477,14 @@ Picture DescribePicture(const Directory& dir, const TiffFile& file) {
   if (dir.Find(tiff::kTileWidth) || dir.Find(tiff::kTileOffsets)) throw EInvalidGraphic(kTiledTiff);
   if (width == 0 || height == 0 || !FitsBitmap(width, height, 24)) throw EInvalidGraphic(kInvalid);
   // A fax row may take a single bit, so no ratio bounds every compression; pictures past a few
-  // MiB must still be describable by their strips, at most kMaxPixelsPerByte pixels a byte.
+  // MiB must still be describable by their strips, at most kMaxPixelsPerByte pixels a byte, and
+  // a fax picture's rows by its bits, each row at least one.
   const std::uint64_t pixels = std::uint64_t{width} * height;
-  if (pixels > kFreePixels && pixels / kMaxPixelsPerByte > StripBytes(dir, file)) throw EInvalidGraphic(kInvalid);
+  if (pixels > kFreePixels) {
+    const std::uint64_t stripBytes = StripBytes(dir, file);
+    if (pixels / kMaxPixelsPerByte > stripBytes || (IsFax(p.compression) && height / 8 > stripBytes))
+      throw EInvalidGraphic(kInvalid);
+  }
   p.width = static_cast<int>(width);
   p.height = static_cast<int>(height);
   p.rowsPerStrip = dir.Value(tiff::kRowsPerStrip, height);

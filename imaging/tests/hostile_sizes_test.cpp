@@ -120,6 +120,14 @@ Bytes TIFFDeclaring(std::uint32_t width, std::uint32_t height, int samples, int 
   return b;
 }
 
+// A group 4 fax picture one pixel wide in one strip of `bytes` zeros.
+Bytes FaxColumn(std::uint32_t height, std::size_t bytes) {
+  TiffDirectory d;
+  d.Set(256, 4, {1}).Set(257, 4, {height}).Set(258, 3, {1}).Set(259, 3, {4}).Set(262, 3, {0}).Set(277, 3, {1});
+  d.strips = {Bytes(bytes, 0)};
+  return WriteTiff({d}, false);
+}
+
 // A screen of Width x Height whose one image has two bytes of data, followed by `padding` bytes of
 // comment blocks.
 Bytes GIFWithCommentAfter(int width, int height, std::size_t padding) {
@@ -246,6 +254,8 @@ std::vector<HostileCase> Cases() {
       {"TiffPackBits", Reader::Tiff, TIFFDeclaring(16000, 16000, 3, 32773), "Invalid TIFF stream"},
       {"TiffLzw", Reader::Tiff, TIFFDeclaring(16000, 16000, 3, 5), "Invalid TIFF stream"},
       {"TiffFax", Reader::Tiff, TIFFDeclaring(60000, 60000, 1, 4), "Invalid TIFF stream"},
+      // Enough bytes for the pixels, far too few bits for the rows.
+      {"TiffFaxOneColumn", Reader::Tiff, FaxColumn(1u << 28, 64 * 1024), "Invalid TIFF stream"},
       {"TiffWideAndFlat", Reader::Tiff, TIFFDeclaring(134233354, 2, 4, 1), "Invalid TIFF stream"},
       // The file could hold the picture's codes, its strips cannot.
       {"TiffLzwStripsSmallInALargeFile", Reader::Tiff, TIFFDeclaring(40000000, 1, 3, 5, 47 * 1024),
