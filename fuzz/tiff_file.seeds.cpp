@@ -1,6 +1,8 @@
 // TIFF files in both byte orders: RGB (interleaved and planar, LZW with the predictor), palette,
 // grey of 4, 8 and 16 bits, bilevel pictures coded as modified Huffman, group 3 and group 4, and
-// PackBits; text tags and a second directory.
+// PackBits; text tags and a second directory; and a grey row of 16 pixels whose strip holds the
+// data a row past a 31-bit stride needs (at 24 bits a pixel), so that inputs may be that long and
+// a mutation of its width (a LONG) can cross that limit, while the seed itself decodes at once.
 #include <string>
 
 #include "tiff_file_writer.h"
@@ -93,6 +95,11 @@ std::vector<Seed> Seeds() {
       const std::vector<std::uint8_t> file = WriteTiff({d}, big);
       seeds.push_back({name + (big ? "_mm" : "_ii") + ".tif", std::string(file.begin(), file.end())});
     }
+  constexpr std::uint32_t kPastStride = (1u << 31) / 24 + 1;
+  TiffDirectory wide = Basic(8, 1, 1, 1);
+  wide.Set(256, 4, {kWidth}).Set(257, 3, {1}).strips = {Ramp(kPastStride / 4096 + 64)};
+  const std::vector<std::uint8_t> row = WriteTiff({wide}, false);
+  seeds.push_back({"wide_grey_row.tif", std::string(row.begin(), row.end())});
   const std::vector<std::uint8_t> two = WriteTiff({rgb, g4}, false);
   seeds.push_back({"two_directories.tif", std::string(two.begin(), two.end())});
   return seeds;

@@ -14,6 +14,9 @@ namespace {
 const char kUnrecognized[] = "unrecognized GIF";
 // Pixels one byte of LZW data can stand for: 4096 pixels per 12-bit code.
 constexpr std::int64_t kMaxLzwPixelsPerByte = 4096 * 8 / 12 + 1;
+// Up to 4M pixels are cheap whatever the image's data; past that the data must be able to hold
+// them, not the rest of the file.
+constexpr std::int64_t kFreePixels = std::int64_t{1} << 22;
 
 // Every table has 256 zeroed entries, so any index byte finds a colour (black beyond the file's).
 using ColorTable = std::array<TColorTriple, 256>;
@@ -91,6 +94,19 @@ bool ReadExtension(TStream* Source, bool wantedNext, GraphicControl& control) {
   return true;
 }
 
+// Bytes of the image data's sub-blocks from the stream position (its code size byte) on; the
+// position is kept.
+std::int64_t ImageDataBytes(TStream* Source) {
+  const std::int64_t start = Source->Position();
+  std::uint8_t codeSize = 0;
+  ReadByte(Source, codeSize);
+  const std::int64_t blocks = Source->Position();
+  GifSkipSubBlocks(Source);
+  const std::int64_t bytes = Source->Position() - blocks;
+  Source->SetPosition(start);
+  return bytes;
+}
+
 // The wanted image, whose descriptor `d` has been read, into the bitmap.
 void ReadImage(TStream* Source, const std::uint8_t* d, const ColorTable& table, int bits, const GraphicControl& control,
                TBitmap& Bitmap, const TProgressRec& Progress, TVelmoraIOParams& Params) {
@@ -105,11 +121,12 @@ void ReadImage(TStream* Source, const std::uint8_t* d, const ColorTable& table, 
   Params.GifTranspColor = table[control.transparent];
   Params.GifInterlaced = d[8] & 0x40;
   if (!Params.GifLzwDecoder) throw EInvalidGraphic("LZW decompressor not found");
-  // A 12-bit code stands for at most 4096 pixels, so the data left must be able to hold the
-  // picture's codes: a few bytes declaring millions of pixels are refused before sizing.
+  // A 12-bit code stands for at most 4096 pixels, so the data must be able to hold the picture's
+  // codes: a few bytes declaring millions of pixels are refused before sizing.
   const std::int64_t pixels = std::int64_t{width} * height;
   if (width == 0 || height == 0 || !FitsBitmap(width, height, 24) ||
-      pixels / kMaxLzwPixelsPerByte > Source->Size() - Source->Position())
+      pixels / kMaxLzwPixelsPerByte > Source->Size() - Source->Position() ||
+      (pixels > kFreePixels && pixels / kMaxLzwPixelsPerByte > ImageDataBytes(Source)))
     throw EInvalidGraphic(kUnrecognized);
   // Zeroed, so pixels past the end of damaged data take index 0.
   std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

@@ -110,9 +110,9 @@ void PutPlaneLine(const PcxFormat& f, const Palettes& p, const std::uint8_t* lin
 
 // The rows top down; those the data runs out before stay black.
 void ReadRows(PcxLines& lines, const PcxFormat& f, const Palettes& p, TBitmap& Bitmap, const TProgressRec& Progress) {
-  const long double step = 100.0L / f.height;
+  TRowProgress progress(Progress, f.height);
   for (int y = 0; y < f.height; ++y) {
-    Progress.Report(static_cast<int>(Trunc(y * step)));
+    progress.Report(y);
     if (!lines.Next()) return;
     std::uint8_t* row = RowOf(Bitmap, y);
     if (f.planes == 3) {

@@ -25,6 +25,8 @@ const char kInvalid[] = "Invalid TIFF stream";
 // row per bit would allow more, but no real file comes near).
 constexpr std::uint64_t kFreePixels = std::uint64_t{1} << 22;
 constexpr std::uint64_t kMaxPixelsPerByte = 4096;
+// Bytes of rows asked of the LZW decoder at once.
+constexpr std::size_t kLzwBlockBytes = 4096;
 
 // The file's bytes: count bytes from the stream's position on, which the stream is moved past. A
 // plain memory stream's are read where they lie; any other stream's (a memory stream of a class
@@ -171,32 +173,73 @@ class StripRows {
   StripRows(const StripRows&) = delete;
   StripRows& operator=(const StripRows&) = delete;
 
-  // The next row's rowBytes bytes into `row` (at least 2 x rowBytes bytes): what the strip does
-  // not give, and the rows of compressions without a decoder, are zeros.
-  void Next(std::uint8_t* row, std::size_t rowBytes) {
+  // The next row's rowBytes bytes: where the strip or the decoder holds them whole, in place;
+  // else in `row`, with zeros for what the strip does not give and for the rows of compressions
+  // without a decoder.
+  [[gnu::always_inline]] const std::uint8_t* Next(std::uint8_t* row, std::size_t rowBytes) {
     std::size_t written = 0;
     switch (compression_) {
-      case tiff::kUncompressed:
-        written = pos_ < size_ ? std::min(rowBytes, size_ - pos_) : 0;
-        std::memcpy(row, data_ + pos_, written);
+      case tiff::kUncompressed: {
+        const std::size_t at = pos_;
         pos_ += rowBytes;
+        if (at < size_ && size_ - at >= rowBytes) return data_ + at;
+        written = at < size_ ? size_ - at : 0;
+        std::memcpy(row, data_ + at, written);
         break;
+      }
       case tiff::kCcittRle:
       case tiff::kCcittFax3:
       case tiff::kCcittFax4:
         std::memset(row, 0, rowBytes);  // a row of more than a bit per pixel has bytes no pixel reaches
         Fax(row);
-        return;
+        return row;
       case tiff::kLzw:
-        if (const std::uint8_t* bytes = lzw_(data_, size_, static_cast<int>(rowBytes), lzwState_)) {
-          std::memcpy(row, bytes, rowBytes);
-          written = rowBytes;
-        }
+        if (const std::uint8_t* bytes = LzwRow(rowBytes)) return bytes;
         break;
       case tiff::kPackBits: written = PackBits(row, rowBytes); break;
       default: break;
     }
     std::memset(row + written, 0, rowBytes - written);
+    return row;
+  }
+
+  // The next n bytes of LZW rows into `out`, asked of the decoder a block at a time, for rows too
+  // wide to be decoded whole; zeros past the strip's data.
+  void LzwBytes(std::uint8_t* out, std::size_t n) {
+    while (n > 0) {
+      if (lzwBytesLeft_ == 0) {
+        lzwBlock_ = lzw_(data_, size_, static_cast<int>(kLzwBlockBytes), lzwState_);
+        lzwBytesLeft_ = kLzwBlockBytes;
+      }
+      const std::size_t k = std::min(n, lzwBytesLeft_);
+      const std::size_t at = kLzwBlockBytes - lzwBytesLeft_;
+      if (lzwBlock_) std::memcpy(out, lzwBlock_ + at, k);
+      else
+        std::memset(out, 0, k);
+      out += k, n -= k, lzwBytesLeft_ -= k;
+    }
+  }
+
+  // Up to `wanted` (at least 1) next rows where they lie one after another: in place in an LZW
+  // block or an uncompressed strip, else the one row of Next. The rows and their count.
+  std::pair<const std::uint8_t*, std::size_t> NextRows(std::uint8_t* row, std::size_t rowBytes, std::size_t wanted) {
+    if (compression_ == tiff::kLzw) {
+      if (lzwRowsLeft_ == 0) NewLzwBlock(rowBytes);
+      const std::size_t count = std::min(wanted, lzwRowsLeft_);
+      if (!lzwBlock_) return {Next(row, rowBytes), 1};
+      const std::uint8_t* rows = lzwBlock_ + (lzwBlockRows_ - lzwRowsLeft_) * rowBytes;
+      lzwRowsLeft_ -= count;
+      return {rows, count};
+    }
+    if (compression_ == tiff::kUncompressed && pos_ < size_) {
+      const std::size_t count = std::min(wanted, (size_ - pos_) / rowBytes);
+      if (count > 0) {
+        const std::uint8_t* rows = data_ + pos_;
+        pos_ += count * rowBytes;
+        return {rows, count};
+      }
+    }
+    return {Next(row, rowBytes), 1};
   }
 
  private:
@@ -211,6 +254,19 @@ class StripRows {
     } else {
       bit_ = DecodeFaxRow2D(row, fax, width_, bit_, reference_);
     }
+  }
+
+  // The decoder is asked for rows a block at a time, so that a row of a few bytes does not cost a
+  // call of its own; rows past the strip's data are zeros, as the decoder gives them.
+  void NewLzwBlock(std::size_t rowBytes) {
+    lzwBlockRows_ = std::max<std::size_t>(1, kLzwBlockBytes / rowBytes);
+    lzwBlock_ = lzw_(data_, size_, static_cast<int>(lzwBlockRows_ * rowBytes), lzwState_);
+    lzwRowsLeft_ = lzwBlockRows_;
+  }
+  const std::uint8_t* LzwRow(std::size_t rowBytes) {
+    if (lzwRowsLeft_ == 0) NewLzwBlock(rowBytes);
+    const std::size_t done = lzwBlockRows_ - lzwRowsLeft_--;
+    return lzwBlock_ ? lzwBlock_ + done * rowBytes : nullptr;
   }
 
   // Runs that cross the row's end are cut there. The bytes written.
@@ -242,6 +298,8 @@ class StripRows {
   int fillOrder_, width_;
   const TTiffLzwDecoder& lzw_;
   void* lzwState_ = nullptr;
+  const std::uint8_t* lzwBlock_ = nullptr;
+  std::size_t lzwBlockRows_ = 0, lzwRowsLeft_ = 0, lzwBytesLeft_ = 0;
   FaxReference reference_;
 };
 
@@ -253,9 +311,13 @@ struct Picture {
   std::array<TColorTriple, 256> palette{};  // zeroed: indexes beyond the file's map are black
 };
 
-// Spreads 4-bit data, undoes the predictor, scales 4-bit grey; then writes the bitmap row.
-void ConvertRow(const Picture& p, std::uint8_t* row, std::size_t rowBytes, std::uint8_t* out) {
-  const int w = p.width;
+// Spreads 4-bit data, undoes the predictor, scales 4-bit grey; then writes w pixels of the bitmap
+// row.
+// The row's bytes are `in`; 4-bit rows and those of the predictor are worked on in `scratch`
+// (room for the spread row), the others read where they lie.
+[[gnu::always_inline]] inline void ConvertRow(const Picture& p, int w, const std::uint8_t* in, std::size_t rowBytes,
+                                              std::uint8_t* scratch, std::uint8_t* out) {
+  const std::uint8_t* row = in;
   if (p.bits == 1) {
     const bool invert = (p.photometric == tiff::kWhiteIsZero) ==
                         (p.compression == tiff::kUncompressed || p.compression > tiff::kCcittFax4);
@@ -265,16 +327,20 @@ void ConvertRow(const Picture& p, std::uint8_t* row, std::size_t rowBytes, std::
   }
   if (p.bits == 4) {
     for (std::size_t i = rowBytes; i-- > 0;) {
-      row[2 * i + 1] = row[i] & 15;
-      row[2 * i] = row[i] >> 4;
+      const std::uint8_t b = in[i];
+      scratch[2 * i + 1] = b & 15;
+      scratch[2 * i] = b >> 4;
     }
     if (p.photometric <= 1)
-      for (int x = 0; x < w; ++x) row[x] = static_cast<std::uint8_t>(row[x] * 16);
+      for (int x = 0; x < w; ++x) scratch[x] = static_cast<std::uint8_t>(scratch[x] * 16);
+    row = scratch;
   }
   if (p.predictor == 2 && p.bits == 8) {
+    if (in != scratch) std::memcpy(scratch, in, rowBytes);
     const int step = p.planar == 2 ? 1 : p.samples;
     const int n = w * step;
-    for (int i = step; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - step]);
+    for (int i = step; i < n; ++i) scratch[i] = static_cast<std::uint8_t>(scratch[i] + scratch[i - step]);
+    row = scratch;
   }
   if (p.photometric == tiff::kRgb) {  // red, green, blue, then any extra samples, which are not shown
     const int step = p.samples;
@@ -299,6 +365,35 @@ void ConvertRow(const Picture& p, std::uint8_t* row, std::size_t rowBytes, std::
       v = row[x];
     if (p.photometric == tiff::kWhiteIsZero) v = static_cast<std::uint8_t>(255 - v);
     out[0] = out[1] = out[2] = v;
+  }
+}
+
+// `count` rows of a byte a sample without the predictor, one after another from `in`, into the
+// bitmap rows from `first` on; the conversion is chosen once for all of them.
+void ConvertPlainRows(const Picture& p, const std::uint8_t* in, std::size_t rowBytes, int count, const PixelRows& rows,
+                      int first) {
+  const int w = p.width;
+  const auto each = [&](auto pixel) {
+    for (int r = 0; r < count; ++r, in += rowBytes) {
+      std::uint8_t* out = rows.Row(first + r);
+      for (int x = 0; x < w; ++x, out += 3) pixel(in, x, out);
+    }
+  };
+  if (p.photometric == tiff::kRgb) {  // red, green, blue, then any extra samples, which are not shown
+    each([step = p.samples](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const std::uint8_t* s = row + static_cast<std::ptrdiff_t>(step) * x;
+      out[0] = s[2], out[1] = s[1], out[2] = s[0];
+    });
+  } else if (p.photometric == tiff::kPalette) {
+    each([&palette = p.palette](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const TColorTriple& c = palette[row[x]];
+      out[0] = c.b, out[1] = c.g, out[2] = c.r;
+    });
+  } else {
+    each([invert = p.photometric == tiff::kWhiteIsZero](const std::uint8_t* row, int x, std::uint8_t* out) {
+      const std::uint8_t v = invert ? static_cast<std::uint8_t>(255 - row[x]) : row[x];
+      out[0] = out[1] = out[2] = v;
+    });
   }
 }
 
@@ -350,6 +445,17 @@ std::optional<std::vector<Entry>> ChainDirectory(const TiffFile& file, int index
   return wanted;
 }
 
+// Bytes of the file that the strips cover, each cut at the end of the file; no more than the
+// file holds, however many strips name the same bytes.
+std::uint64_t StripBytes(const Directory& dir, const TiffFile& file) {
+  const std::vector<std::uint32_t> offsets = dir.Array(tiff::kStripOffsets), counts = dir.Array(tiff::kStripByteCounts);
+  const std::uint64_t size = file.bytes.size();
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < offsets.size() && i < counts.size() && bytes < size; ++i)
+    if (offsets[i] < size) bytes += std::min<std::uint64_t>(counts[i], size - offsets[i]);
+  return std::min(bytes, size);
+}
+
 // The picture the directory describes, refused when its samples differ in depth, it is tiled, or
 // it is larger than a bitmap may be or than the file could describe.
 Picture DescribePicture(const Directory& dir, const TiffFile& file) {
@@ -371,9 +477,14 @@ Picture DescribePicture(const Directory& dir, const TiffFile& file) {
   if (dir.Find(tiff::kTileWidth) || dir.Find(tiff::kTileOffsets)) throw EInvalidGraphic(kTiledTiff);
   if (width == 0 || height == 0 || !FitsBitmap(width, height, 24)) throw EInvalidGraphic(kInvalid);
   // A fax row may take a single bit, so no ratio bounds every compression; pictures past a few
-  // MiB must still be describable by the file, at most kMaxPixelsPerByte pixels a byte.
+  // MiB must still be describable by their strips, at most kMaxPixelsPerByte pixels a byte, and
+  // a fax picture's rows by its bits, each row at least one.
   const std::uint64_t pixels = std::uint64_t{width} * height;
-  if (pixels > kFreePixels && pixels / kMaxPixelsPerByte > file.bytes.size()) throw EInvalidGraphic(kInvalid);
+  if (pixels > kFreePixels) {
+    const std::uint64_t stripBytes = StripBytes(dir, file);
+    if (pixels / kMaxPixelsPerByte > stripBytes || (IsFax(p.compression) && height / 8 > stripBytes))
+      throw EInvalidGraphic(kInvalid);
+  }
   p.width = static_cast<int>(width);
   p.height = static_cast<int>(height);
   p.rowsPerStrip = dir.Value(tiff::kRowsPerStrip, height);
@@ -447,19 +558,18 @@ void ReportPicture(const Directory& dir, const Picture& p, TVelmoraIOParams& Par
   ReportPlacement(dir, Params);
 }
 
-// The strips' rows into the bitmap, with a row buffer of at least 2 x rowBytes bytes.
+// The strips' rows into the bitmap, through a row buffer.
 class StripReader {
  public:
   StripReader(const TiffFile& file, const Directory& dir, const Picture& p, TBitmap& bitmap,
               const TProgressRec& progress, const TTiffLzwDecoder& lzw)
       : file_(file),
         p_(p),
-        bitmap_(bitmap),
-        progress_(progress),
         lzw_(lzw),
         offsets_(dir.Array(tiff::kStripOffsets)),
         counts_(dir.Array(tiff::kStripByteCounts)),
-        step_(100.0L / p.height) {}
+        rows_(RowsOf(bitmap)),
+        rowProgress_(progress, p.height) {}
 
   bool HasStrips() const { return !offsets_.empty(); }
 
@@ -471,7 +581,8 @@ class StripReader {
     if (perRow > static_cast<std::uint64_t>(kMaxDibBytes)) throw EInvalidGraphic(kInvalid);
     rowBytes_ = static_cast<std::size_t>(perRow * static_cast<unsigned>(p_.bits) / 8);
     if ((p_.bits == 4 && p_.width % 2) || (p_.bits == 1 && p_.width % 8)) ++rowBytes_;
-    row_.assign(2 * rowBytes_ + 8, 0);
+    // 4-bit rows are spread to a byte a pixel in place; rows read in pieces need a piece.
+    row_.assign(InPieces() ? kLzwBlockBytes : (p_.bits == 4 ? 2 : 1) * rowBytes_ + 8, 0);
     // Planar data holds one run of strips per sample; only the first three planes are shown.
     const std::size_t strips = planar ? offsets_.size() / static_cast<unsigned>(p_.samples) : offsets_.size();
     const auto height = static_cast<std::uint64_t>(p_.height);
@@ -499,14 +610,47 @@ class StripReader {
     return {mirrored.data(), size};
   }
 
+  // Rows of a byte a sample that are read as they stand, a block of them at a time.
+  bool Plain() const { return p_.bits == 8 && p_.predictor != 2 && !InPieces(); }
+
+  // LZW rows of whole bytes a sample, too wide for one block, are decoded and converted a piece
+  // at a time, so that no buffer of a whole row is made beside the bitmap.
+  bool InPieces() const {
+    return p_.compression == tiff::kLzw && p_.bits == 8 && p_.predictor != 2 && rowBytes_ > kLzwBlockBytes;
+  }
+
   void ChunkyStrip(std::size_t s, int first, int rows) {
     std::vector<std::uint8_t> mirrored;
     auto [data, bytes] = Strip(s, mirrored);
     if (bytes == 0) return;
     StripRows reader(data, bytes, p_.compression, p_.twoD, p_.fillOrder, p_.width, lzw_);
+    if (Plain()) {
+      for (int r = 0; r < rows;) {
+        const auto [in, count] = reader.NextRows(row_.data(), rowBytes_, static_cast<std::size_t>(rows - r));
+        ConvertPlainRows(p_, in, rowBytes_, static_cast<int>(count), rows_, first + r);
+        for (std::size_t i = 0; i < count; ++i) RowDone();
+        r += static_cast<int>(count);
+      }
+      return;
+    }
+    if (!InPieces()) {
+      for (int r = 0; r < rows; ++r) {
+        ConvertRow(p_, p_.width, reader.Next(row_.data(), rowBytes_), rowBytes_, row_.data(), rows_.Row(first + r));
+        RowDone();
+      }
+      return;
+    }
+    const int piece = static_cast<int>(kLzwBlockBytes) / p_.samples;
     for (int r = 0; r < rows; ++r) {
-      reader.Next(row_.data(), rowBytes_);
-      ConvertRow(p_, row_.data(), rowBytes_, RowOf(bitmap_, first + r));
+      std::uint8_t* out = rows_.Row(first + r);
+      {
+        for (int x = 0; x < p_.width; x += piece) {
+          const int n = std::min(piece, p_.width - x);
+          const std::size_t pieceBytes = static_cast<std::size_t>(n) * static_cast<unsigned>(p_.samples);
+          reader.LzwBytes(row_.data(), pieceBytes);
+          ConvertRow(p_, n, row_.data(), pieceBytes, row_.data(), out + 3 * static_cast<std::ptrdiff_t>(x));
+        }
+      }
       RowDone();
     }
   }
@@ -523,10 +667,13 @@ class StripReader {
     StripRows* readers[3] = {&r0, &r1, &r2};
     const std::size_t sizes[3] = {redBytes, greenBytes, blueBytes};
     for (int r = 0; r < rows; ++r) {
-      std::uint8_t* out = RowOf(bitmap_, first + r);
+      std::uint8_t* out = rows_.Row(first + r);
       for (int c = 0; c < 3; ++c) {
         std::fill(row_.begin(), row_.end(), 0);
-        if (sizes[c] > 0) readers[c]->Next(row_.data(), rowBytes_);
+        if (sizes[c] > 0) {
+          const std::uint8_t* in = readers[c]->Next(row_.data(), rowBytes_);
+          if (in != row_.data()) std::memcpy(row_.data(), in, rowBytes_);
+        }
         if (p_.predictor == 2)
           for (int x = 1; x < p_.width; ++x) row_[x] = static_cast<std::uint8_t>(row_[x] + row_[x - 1]);
         for (int x = 0; x < p_.width; ++x) out[3 * x + 2 - c] = row_[x];
@@ -535,15 +682,14 @@ class StripReader {
     }
   }
 
-  void RowDone() { progress_.Report(static_cast<int>(Trunc(++done_ * step_))); }
+  void RowDone() { rowProgress_.Report(++done_); }
 
   const TiffFile& file_;
   const Picture& p_;
-  TBitmap& bitmap_;
-  const TProgressRec& progress_;
   const TTiffLzwDecoder& lzw_;
   const std::vector<std::uint32_t> offsets_, counts_;
-  const long double step_;
+  const PixelRows rows_;
+  TRowProgress rowProgress_;
   std::size_t rowBytes_ = 0;
   std::vector<std::uint8_t> row_;
   int done_ = 0;

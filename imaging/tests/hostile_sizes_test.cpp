@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/testing/resource_use.h"
+#include "host/testing/time_limits.h"
 #include "imaging/anim_gif.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/gif_lzw.h"
@@ -16,7 +17,11 @@
 #include "imaging/pcx_reader.h"
 #include "imaging/tiff_reader.h"
 #include "imaging/velmora_io.h"
+#include "gif_file_writer.h"
+#include "imaging/tiff_lzw.h"
 #include "jpeg_file_writer.h"
+#include "tiff_file_writer.h"
+#include "tiff_lzw_encoder.h"
 #include "classlib/graphics_images.h"
 #include "win32/machine.h"
 #include "win32/testing/machine_root.h"
@@ -85,7 +90,8 @@ Bytes PCXDeclaring(int width, int height, int planes) {
   return b;
 }
 
-Bytes TIFFDeclaring(std::uint32_t width, std::uint32_t height, int samples, int compression) {
+// A 16-byte strip; `padding` bytes after the directory make the file larger than its strips.
+Bytes TIFFDeclaring(std::uint32_t width, std::uint32_t height, int samples, int compression, std::size_t padding = 0) {
   struct Entry {
     int tag, type;
     std::uint32_t value;
@@ -110,6 +116,31 @@ Bytes TIFFDeclaring(std::uint32_t width, std::uint32_t height, int samples, int 
     Put32(b, e.value);
   }
   Put32(b, 0);
+  b.resize(b.size() + padding, 0);
+  return b;
+}
+
+// A group 4 fax picture one pixel wide in one strip of `bytes` zeros.
+Bytes FaxColumn(std::uint32_t height, std::size_t bytes) {
+  TiffDirectory d;
+  d.Set(256, 4, {1}).Set(257, 4, {height}).Set(258, 3, {1}).Set(259, 3, {4}).Set(262, 3, {0}).Set(277, 3, {1});
+  d.strips = {Bytes(bytes, 0)};
+  return WriteTiff({d}, false);
+}
+
+// A screen of Width x Height whose one image has two bytes of data, followed by `padding` bytes of
+// comment blocks.
+Bytes GIFWithCommentAfter(int width, int height, std::size_t padding) {
+  Bytes b = GIFDeclaring(width, height);
+  b.pop_back();  // the trailer
+  b.insert(b.end(), {0x21, 0xFE});
+  for (std::size_t left = padding; left > 0;) {
+    const std::size_t n = std::min<std::size_t>(left, 255);
+    b.push_back(static_cast<std::uint8_t>(n));
+    b.insert(b.end(), n, 'x');
+    left -= n;
+  }
+  b.insert(b.end(), {0, ';'});
   return b;
 }
 
@@ -176,6 +207,7 @@ const char kNotLoaded[] = "not loaded";
 void ReadWith(Reader reader, TStream& stream, TBitmap& bitmap) {
   TVelmoraIOParams params(nullptr);
   params.GifLzwDecoder = GifLzwDecode;
+  params.TiffLzwDecoder = TiffLzwDecode;
   int count = 0;
   switch (reader) {
     case Reader::Bmp: BMPReadStream(&stream, bitmap, stream.Size(), {}, params); break;
@@ -211,6 +243,8 @@ std::vector<HostileCase> Cases() {
       {"Gif", Reader::Gif, GIFDeclaring(65535, 65535), "unrecognized GIF"},
       {"GifWideAndFlat", Reader::Gif, GIFDeclaring(65535, 2), "unrecognized GIF"},
       {"GifSmallWithNoDataIsRead", Reader::Gif, GIFDeclaring(100, 100), ""},
+      // The file could hold the picture's codes, its image data cannot.
+      {"GifDataElsewhere", Reader::Gif, GIFWithCommentAfter(18900, 18900, 131 * 1024), "unrecognized GIF"},
       {"AnimatedGif", Reader::AnimGif, GIFDeclaring(65535, 65535), kNotLoaded},
       {"AnimatedGifScreenPastItsData", Reader::AnimGif, GIFDeclaring(18759, 14406, 10, 10), kNotLoaded},
       {"AnimatedGifSmallScreenIsShown", Reader::AnimGif, GIFDeclaring(kShownSide, kShownSide, 10, 10), ""},
@@ -220,7 +254,12 @@ std::vector<HostileCase> Cases() {
       {"TiffPackBits", Reader::Tiff, TIFFDeclaring(16000, 16000, 3, 32773), "Invalid TIFF stream"},
       {"TiffLzw", Reader::Tiff, TIFFDeclaring(16000, 16000, 3, 5), "Invalid TIFF stream"},
       {"TiffFax", Reader::Tiff, TIFFDeclaring(60000, 60000, 1, 4), "Invalid TIFF stream"},
+      // Enough bytes for the pixels, far too few bits for the rows.
+      {"TiffFaxOneColumn", Reader::Tiff, FaxColumn(1u << 28, 64 * 1024), "Invalid TIFF stream"},
       {"TiffWideAndFlat", Reader::Tiff, TIFFDeclaring(134233354, 2, 4, 1), "Invalid TIFF stream"},
+      // The file could hold the picture's codes, its strips cannot.
+      {"TiffLzwStripsSmallInALargeFile", Reader::Tiff, TIFFDeclaring(40000000, 1, 3, 5, 47 * 1024),
+       "Invalid TIFF stream"},
       {"JpegBaseline", Reader::Jpeg, JPEGDeclaring(16000, 16000, false), kJpegEndOfFile},
       {"JpegProgressive", Reader::Jpeg, JPEGDeclaring(16000, 16000, true), kJpegEndOfFile},
       {"EmfFrameFarToTheLeft", Reader::Metafile, EMFFarLeftFrame(), "unrecognized WMF or EMF"},
@@ -265,5 +304,99 @@ TEST_P(HostileSizes, AreRefusedWithTheCodecsMessageOrReadCheaply) {
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, HostileSizes, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<HostileCase>& test) { return test.param.name; });
+
+// TIFF LZW data of `count` zero bytes as its encoder writes them, made in time linear in the
+// codes: each code names the longest run of zeros in the table and makes the entry one zero
+// longer (code 256 + n for a run of n > 1); a full table is cleared.
+Bytes TiffLzwZeros(std::size_t count) {
+  Bytes out;
+  std::uint32_t buffer = 0;
+  int bits = 0, width = 9, next = 258;
+  const auto put = [&](int code) {
+    buffer = buffer << width | static_cast<std::uint32_t>(code);
+    bits += width;
+    for (; bits >= 8; bits -= 8) out.push_back(static_cast<std::uint8_t>(buffer >> (bits - 8)));
+  };
+  put(256);
+  for (std::size_t longest = 1; count > 0;) {
+    const std::size_t run = std::min(count, longest);
+    put(run == 1 ? 0 : 256 + static_cast<int>(run));
+    if ((count -= run) == 0) break;
+    ++next, ++longest;
+    if (next == 512) width = 10;
+    else if (next == 1024)
+      width = 11;
+    else if (next == 2048)
+      width = 12;
+    if (next == 4094) {
+      put(256);
+      next = 258, width = 9, longest = 1;
+    }
+  }
+  put(257);
+  if (bits > 0) out.push_back(static_cast<std::uint8_t>(buffer << (8 - bits)));
+  return out;
+}
+
+// A Width x Height LZW TIFF of zeros in one strip: grey, or RGB.
+Bytes LzwTiffOfZeros(std::uint32_t width, std::uint32_t height, bool rgb) {
+  const int samples = rgb ? 3 : 1;
+  TiffDirectory d;
+  d.Set(256, 4, {width}).Set(257, 4, {height}).Set(259, 3, {5}).Set(262, 3, {rgb ? 2u : 1u});
+  d.Set(258, 3, std::vector<std::uint32_t>(static_cast<std::size_t>(samples), 8))
+      .Set(277, 3, {static_cast<std::uint32_t>(samples)});
+  d.strips = {TiffLzwZeros(std::size_t{width} * height * samples)};
+  return WriteTiff({d}, false);
+}
+
+struct ShapeCase {
+  const char* name;
+  Reader reader;
+  Bytes extreme, ordinary;
+  double bitmapRatio;  // of the extreme picture's bitmap bytes to the ordinary one's: rows are padded to 4 bytes
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ShapeCase> ShapeCases() {
+  constexpr std::uint32_t kPixels = 1u << 24, kSide = 1u << 12;
+  return {
+      {"TiffOneColumn", Reader::Tiff, LzwTiffOfZeros(1, kPixels, false), LzwTiffOfZeros(kSide, kSide, false), 4.0 / 3},
+      {"TiffOneRow", Reader::Tiff, LzwTiffOfZeros(kPixels, 1, true), LzwTiffOfZeros(kSide, kSide, true), 1},
+  };
+}
+
+class ExtremeShapes : public testing::TestWithParam<ShapeCase> {};
+
+TEST(ExtremeShapesData, ZerosAreCodedAsTheEncoderCodesThem) {
+  for (std::size_t count : {1, 2, 3, 5000, 20000})
+    EXPECT_EQ(TiffLzwZeros(count), TiffLzwEncode(Bytes(count, 0))) << count;
+}
+
+// The least cost of a few reads, so that a busy machine's pauses count for neither side.
+ResourceUse LeastOf(Reader reader, const Bytes& bytes) {
+  ResourceUse least = Read(reader, bytes);
+  for (int i = 0; i < 4; ++i) {
+    const ResourceUse again = Read(reader, bytes);
+    least.Seconds = std::min(least.Seconds, again.Seconds);
+    least.PeakMiB = std::min(least.PeakMiB, again.PeakMiB);
+  }
+  return least;
+}
+
+// One pixel wide or high costs no more than a square of as many pixels from the same data, for
+// each byte of its bitmap.
+TEST_P(ExtremeShapes, CostAsMuchAsASquareOfTheirPixels) {
+  const ShapeCase& c = GetParam();
+  const ResourceUse use = LeastOf(c.reader, c.extreme);
+  const ResourceUse ordinary = LeastOf(c.reader, c.ordinary);
+  ASSERT_EQ(ordinary.Outcome.rfind("read ", 0), 0u) << ordinary.Outcome;
+  EXPECT_EQ(use.Outcome.rfind("read ", 0), 0u) << use.Outcome;
+  EXPECT_LT(use.Seconds, 3 * kBuildSkew * c.bitmapRatio * ordinary.Seconds);
+  EXPECT_LT(use.PeakMiB, 3 * kBuildSkew * c.bitmapRatio * ordinary.PeakMiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(LzwData, ExtremeShapes, testing::ValuesIn(ShapeCases()),
+                         [](const testing::TestParamInfo<ShapeCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -4,7 +4,8 @@
 // through the record's GifLzwDecoder. The stream is read through a buffer of 64 KiB, so counting
 // many frames is one pass of large reads.
 // Limits: pictures that fit a DIB section (1 GiB at 24 bits) and whose data left can hold their
-// codes (4096 pixels per 12-bit code); pixels past the end of damaged data take index 0.
+// codes (4096 pixels per 12-bit code), past 4M pixels the image's own data; pixels past the end
+// of damaged data take index 0.
 #include <string>
 
 #include "imaging/bitmap_rows.h"

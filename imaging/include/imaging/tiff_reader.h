@@ -2,8 +2,10 @@
 // The TIFF reader: one image of a TIFF file (strips, either byte order) into the work bitmap:
 // RGB, palette, grey and bilevel pictures, uncompressed, CCITT, LZW (through the record's
 // TiffLzwDecoder) or PackBits. Tiled images are refused.
-// Limits: pictures that fit a DIB section (1 GiB at 24 bits); past 4M pixels the file must hold
-// a byte per 4096 pixels. "Invalid TIFF stream" otherwise.
+// Limits: pictures that fit a DIB section (1 GiB at 24 bits); past 4M pixels the strips must hold
+// a byte per 4096 pixels. "Invalid TIFF stream" otherwise. Rows are read where they lie and LZW
+// rows asked of the decoder in blocks, so neither a wide row nor many narrow ones cost more than
+// their bitmap.
 #include "imaging/bitmap_rows.h"
 #include "imaging/io_params.h"
 #include "imaging/progress.h"

@@ -306,6 +306,24 @@ TEST(GraphicsBitmap, ReadsRleAndTopDownBitmaps) {
   EXPECT_EQ(Pixels(top), Pixels(b));
 }
 
+// A run-length row as wide as the reader takes (2^26 pixels, from 32 KiB of data) made true
+// colour: its stride, 2^31 bits, is formed in 64 bits, and its last pixel is where the row ends.
+TEST(GraphicsBitmap, AWideRunLengthRowBecomesTrueColour) {
+  constexpr int kWidth = 1 << 26;
+  std::vector<BYTE> runs(32 * 1024, 0);
+  runs[0] = 2, runs[1] = 1;  // two white pixels; the rest of the row is index 0
+  runs[2] = 0, runs[3] = 1;  // the end of the bitmap
+  std::vector<BYTE> v = Header8(kWidth, 1, BI_RLE8, runs.size());
+  v.insert(v.end(), runs.begin(), runs.end());
+  TBitmap b;
+  Load(b, v);
+  ASSERT_EQ(b.Width(), kWidth);
+  b.SetPixelFormat(pf32bit);
+  const auto* row = static_cast<const BYTE*>(b.ScanLine(0));
+  EXPECT_EQ(row[4], 255);
+  EXPECT_EQ(row[4 * (kWidth - 1)], 0);
+}
+
 TEST(GraphicsBitmap, ResourcesByNameAndTheMissingOne) {
   static std::vector<BYTE> bytes = [] {
     std::vector<BYTE> v = Header8(2, 1, BI_RGB, 4);
