@@ -1,9 +1,13 @@
 // An edge list sorted by top and a list of the edges that cross the current row, so each row
-// looks only at its own edges and rows without any are skipped.
+// looks only at its own edges and rows without any are skipped. Each row's crossings are charged
+// to the work budget, as sorting them is what scanning many edges costs.
 #include "polygon_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+
+#include "work_budget.h"
 
 namespace gdi {
 
@@ -42,6 +46,8 @@ void ScanPolygons(const std::vector<std::vector<POINT>>& polygons, bool winding,
     double yc = static_cast<double>(y) + 0.5;
     crossings.clear();
     for (const Edge* e : active) crossings.emplace_back(e->XAt(yc), e->dir);
+    const std::uint64_t n = crossings.size();
+    if (!ChargeWork(n * static_cast<std::uint64_t>(std::bit_width(n)) * kCrossingWork)) return;
     std::sort(crossings.begin(), crossings.end());
     int count = 0;
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
