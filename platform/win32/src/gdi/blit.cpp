@@ -226,6 +226,7 @@ void CopySampledRows(Surface& out, const Region& clipped, SourceSampler& source,
   std::vector<DWORD> values(width);
   std::vector<char> inSource(width);
   int sampled = -1;  // the destination row, relative to d, that `values` holds
+  bool wholeRow = false;  // every pixel of `values` lies in the source
   for (const RECT& r : clipped.Rects())
     for (int y = r.top; y < r.bottom; ++y) {
       const int j = y - d.y;
@@ -238,10 +239,11 @@ void CopySampledRows(Surface& out, const Region& clipped, SourceSampler& source,
           values[i] = v & mask;
         }
         sampled = j;
+        wholeRow = std::all_of(inSource.begin(), inSource.end(), [](char in) { return in != 0; });
       }
       if (!ChargeWork(kSpanWork + FillWork(static_cast<std::uint64_t>(r.right - r.left), out.bitsPerPixel))) return;
-      if (same && y > r.top && out.bitsPerPixel % 8 == 0) {
-        // The row above in this rectangle came from the same values.
+      if (same && wholeRow && y > r.top && out.bitsPerPixel % 8 == 0) {
+        // The row above in this rectangle was written whole from the same values.
         const std::size_t bytes = static_cast<std::size_t>(out.bitsPerPixel / 8);
         std::memcpy(out.Row(y) + bytes * static_cast<std::size_t>(r.left),
                     out.Row(y - 1) + bytes * static_cast<std::size_t>(r.left),
