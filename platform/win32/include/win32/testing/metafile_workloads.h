@@ -354,18 +354,18 @@ inline std::vector<BYTE> EmfPagePictures(int count) {
   return A0(w);
 }
 
-// A Windows-format table of 65,535 slots nearly filled with pens, then `churn` times the last
-// pen deleted and another made: each one goes into the one free slot, at the table's end.
-inline std::vector<BYTE> WmfFullObjectTable(int churn) {
-  constexpr int kSlots = 0xFFFF;
-  WmfWriter w(kSlots);
+// A Windows-format table of `slots` slots (the most there can be, unless given) nearly filled with
+// pens, then `churn` times the last pen deleted and another made: each one goes into the one free
+// slot, at the table's end.
+inline std::vector<BYTE> WmfFullObjectTable(int churn, int slots = 0xFFFF) {
+  WmfWriter w(static_cast<WORD>(slots));
   workload_detail::A0Window(w);
-  for (int i = 0; i < kSlots - 1; ++i) w.Record(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, i & 0xFF, 0});
+  for (int i = 0; i < slots - 1; ++i) w.Record(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, i & 0xFF, 0});
   for (int i = 0; i < churn; ++i) {
-    w.Record(META_DELETEOBJECT, {kSlots - 2});
+    w.Record(META_DELETEOBJECT, {slots - 2});
     w.Record(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, i & 0xFF, 0});
   }
-  w.Record(META_SELECTOBJECT, {kSlots - 2});
+  w.Record(META_SELECTOBJECT, {slots - 2});
   w.Record(META_LINETO, {100, 100});
   return w.Finish();
 }
