@@ -1,9 +1,11 @@
 // Metafiles loaded as the slot manager loads them, for the work their drawing takes: an ordinary
 // A0 drawing keeps the picture it always had, drawings of many full-page layers are drawn in full,
 // and each file that costs much for what it shows is drawn, or refused with the format's own
-// error, at a few times the processor time of a poster of a hundred full-page layers and in 256 MiB.
+// error, at a few times the processor time of a poster of a hundred full-page layers (or of the
+// ordinary drawing, where that costs more) and in 256 MiB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -97,18 +99,23 @@ class CostlyMetafiles : public testing::TestWithParam<CostlyCase> {};
 
 // The budget lets a poster of a hundred full-page layers through, so a file that spends all of it
 // costs about as much as that poster; generous beside that, for processor time on a busy machine.
-// Unbounded, these cost ten to a hundred times the poster.
+// The poster's fills run in the C library, which the sanitizers hardly slow, so there the ordinary
+// page, of many kinds of work, bounds the rest as it always did. Unbounded, these files cost ten to
+// a hundred times the poster.
 constexpr double kTimesThePoster = 2.5;
+constexpr double kTimesTheOrdinaryPage = 10;
 
-TEST_P(CostlyMetafiles, AreDrawnOrRefusedAtAFewTimesTheCostOfAPoster) {
+TEST_P(CostlyMetafiles, AreDrawnOrRefusedAtAFewTimesTheCostOfAPosterOrAnOrdinaryPage) {
   const CostlyCase& c = GetParam();
   const ResourceUse use = Measure(std::string(c.name) + ".emf", c.bytes);
   const ResourceUse poster = Measure("poster.emf", EmfPageFills(100));
-  ASSERT_EQ(poster.Outcome.rfind("drawn ", 0), 0u) << poster.Outcome;
+  const ResourceUse page = Measure("page.emf", EmfOrdinaryA0Page());
+  for (const ResourceUse& control : {poster, page})
+    ASSERT_EQ(control.Outcome.rfind("drawn ", 0), 0u) << control.Outcome;
   if (c.drawn) EXPECT_EQ(use.Outcome.rfind("drawn ", 0), 0u) << use.Outcome;
   else
     EXPECT_EQ(use.Outcome, kRefused);
-  EXPECT_LT(use.Seconds, kBuildSkew * kTimesThePoster * poster.Seconds);
+  EXPECT_LT(use.Seconds, kBuildSkew * std::max(kTimesThePoster * poster.Seconds, kTimesTheOrdinaryPage * page.Seconds));
   EXPECT_LT(use.PeakMiB, kBuildSkew * 256.0);
 }
 
