@@ -1,8 +1,10 @@
 #pragma once
 // Metafiles that make the player work hard for what they hold (wide pens, huge and stacked text,
-// clip regions of many rectangles, full-page fills repeated, deep SaveDC), an ordinary A0 drawing
-// to hold the pictures of real files to, and the one-rectangle A0 page that costs are compared
-// with. Counts are parameters, so fuzz seeds take small versions of the same files.
+// clip regions of many rectangles, full-page fills repeated, deep SaveDC, a full object table, a
+// long Bezier curve, many fonts, combs), drawings of many full-page layers that are still drawn
+// (posters, pictures, gradients), an ordinary A0 drawing to hold the pictures of real files to, and
+// the one-rectangle A0 page that costs are compared with. Counts are parameters, so fuzz seeds take
+// small versions of the same files.
 #include <cmath>
 #include <string>
 #include <vector>
