@@ -135,7 +135,12 @@ std::vector<Seed> Seeds() {
           {"page_fills.emf", Text(metafile_test::EmfPageFills(4))},
           {"page_bitmaps.emf", Text(metafile_test::EmfPageBitmaps(4))},
           {"xor_ellipses.emf", Text(metafile_test::EmfXorEllipses(4))},
-          {"save_dc.emf", Text(metafile_test::EmfDeepSaveDC(200))}};
+          {"save_dc.emf", Text(metafile_test::EmfDeepSaveDC(200))},
+          {"radial_gradient.emf", Text(metafile_test::EmfRadialGradient(6))},
+          {"page_pictures.emf", Text(metafile_test::EmfPagePictures(2))},
+          {"poly_bezier.emf", Text(metafile_test::EmfPolyBezier(31))},
+          {"many_fonts.emf", Text(metafile_test::EmfManyFonts(6))},
+          {"combs.emf", Text(metafile_test::EmfCombs(2, 12))}};
 }
 
 }  // namespace fuzz_seeds

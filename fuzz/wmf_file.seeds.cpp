@@ -54,7 +54,8 @@ std::vector<Seed> Seeds() {
           {"plain.wmf", Text(Drawing().Finish())},
           // Small forms of the files whose drawing costs much for what they show.
           {"wide_pen.wmf", Text(metafile_test::WmfWidePenPolyline(12))},
-          {"stacked_text.wmf", Text(metafile_test::WmfStackedText(40))}};
+          {"stacked_text.wmf", Text(metafile_test::WmfStackedText(40))},
+          {"full_object_table.wmf", Text(metafile_test::WmfFullObjectTable(4, 16))}};
 }
 
 }  // namespace fuzz_seeds

@@ -133,3 +133,24 @@ TEST(GdiStretchDIBits, SourceRowsOfABottomUpDibCountFromTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stretch that repeats source rows, with its source rectangle half outside the source: the
+// repeated rows are the source's, and the destination pixels whose source lies outside keep what
+// each of their own rows held.
+TEST(GdiStretch, RepeatedRowsOfAPartlyOutsideSourceLeaveTheRestOfEachRow) {
+  Canvas src(2, 2, 32);
+  PutRow(src, 0, {10, 20});
+  PutRow(src, 1, {30, 40});
+  Canvas dst(8, 8, 32);
+  for (int y = 0; y < 8; ++y) PutRow(dst, y, std::vector<int>(8, 100 + y));
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 8, 8, src.dc, 0, 0, 4, 2, SRCCOPY));
+  for (int y = 0; y < 8; ++y) {
+    const int a = y < 4 ? 10 : 30, b = y < 4 ? 20 : 40, kept = 100 + y;
+    EXPECT_EQ(GetRow(dst, y, 8), (std::vector<int>{a, a, b, b, kept, kept, kept, kept})) << y;
+  }
+}
+
+}  // namespace

@@ -495,6 +495,25 @@ const Scene kScenes[] = {
        PlayWmf(out, w);
      },
      {{30, 30, kBlue}, {70, 70, kGreen}}},
+    {"wmf create takes the lowest of the slots freed, whatever the order they were freed in",
+     [](Rendered& out) {
+       WmfWriter w;
+       WmfWindow(w, kSize);
+       WmfBrush(w, kRed);  // slot 0
+       WmfBrush(w, kGreen);  // slot 1
+       WmfBrush(w, kRed);  // slot 2
+       w.Record(META_DELETEOBJECT, {0});
+       w.Record(META_DELETEOBJECT, {2});
+       WmfBrush(w, kBlue);  // slot 0
+       WmfBrush(w, kGreen);  // slot 2
+       WmfBrush(w, kRed);  // slot 3
+       for (int slot : {0, 2, 3}) {
+         w.Record(META_SELECTOBJECT, {slot});
+         WmfRect(w, 10 + 25 * slot, 10, 30 + 25 * slot, 30);
+       }
+       PlayWmf(out, w);
+     },
+     {{20, 20, kBlue}, {70, 20, kGreen}, {95, 20, kRed}}},
     {"emf restore brings back brush and clip",
      [](Rendered& out) {
        EmfWriter w;

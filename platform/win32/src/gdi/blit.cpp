@@ -131,7 +131,8 @@ std::uint64_t Area(const RECT& r) {
 void CopyRows(Surface& out, const Region& clipped, const Surface& src, Rect d, Rect s) {
   const int bytes = out.bitsPerPixel / 8;
   for (const RECT& r : clipped.Rects()) {
-    if (!ChargeWork(Area(r))) return;
+    if (!ChargeWork(kSpanWork * static_cast<std::uint64_t>(r.bottom - r.top) + FillWork(Area(r), out.bitsPerPixel)))
+      return;
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = s.y + (y - d.y);
       if (sy < 0 || sy >= src.height) continue;
@@ -167,6 +168,13 @@ class SourceSampler {
     if (!InSource(x0, y0) || !InSource(x1 - 1, y1 - 1)) return false;
     value = halftone_ ? Halftone(ki, kj, x0, x1, y0, y1) : Picked(x0, x1, y0, y1);
     return true;
+  }
+
+  // Whether destination rows j and k sample the same source rows, and so are the same.
+  bool SameRows(int j, int k) const {
+    if (halftone_) return j == k;  // each row has weights of its own
+    const auto kj = static_cast<std::size_t>(j), kk = static_cast<std::size_t>(k);
+    return ay_.first[kj] == ay_.first[kk] && ay_.last[kj] == ay_.last[kk];
   }
 
  private:
@@ -208,6 +216,53 @@ class SourceSampler {
   const Axis ax_, ay_;
 };
 
+// A source copied as it is sampled: each destination row is worked out once for the clip's whole
+// width and put in runs, and rows that sample the same source rows (a picture stretched up) reuse
+// it, so a stretch costs about what a fill of its area does.
+void CopySampledRows(Surface& out, const Region& clipped, SourceSampler& source, Rect d, DWORD mask) {
+  const RECT box = clipped.Box();
+  const auto width = static_cast<std::size_t>(box.right - box.left);
+  const auto at = [&](int x) { return static_cast<std::size_t>(x - box.left); };
+  std::vector<DWORD> values(width);
+  std::vector<char> inSource(width);
+  int sampled = -1;  // the destination row, relative to d, that `values` holds
+  bool wholeRow = false;  // every pixel of `values` lies in the source
+  for (const RECT& r : clipped.Rects())
+    for (int y = r.top; y < r.bottom; ++y) {
+      const int j = y - d.y;
+      bool same = sampled >= 0 && source.SameRows(sampled, j);
+      if (!same) {
+        if (!ChargeWork(kBlitPixelWork * width)) return;
+        for (std::size_t i = 0; i < width; ++i) {
+          DWORD v = 0;
+          inSource[i] = source.At(box.left + static_cast<int>(i) - d.x, j, v);
+          values[i] = v & mask;
+        }
+        sampled = j;
+        wholeRow = std::all_of(inSource.begin(), inSource.end(), [](char in) { return in != 0; });
+      }
+      if (!ChargeWork(kSpanWork + FillWork(static_cast<std::uint64_t>(r.right - r.left), out.bitsPerPixel))) return;
+      if (same && wholeRow && y > r.top && out.bitsPerPixel % 8 == 0) {
+        // The row above in this rectangle was written whole from the same values.
+        const std::size_t bytes = static_cast<std::size_t>(out.bitsPerPixel / 8);
+        std::memcpy(out.Row(y) + bytes * static_cast<std::size_t>(r.left),
+                    out.Row(y - 1) + bytes * static_cast<std::size_t>(r.left),
+                    bytes * static_cast<std::size_t>(r.right - r.left));
+        continue;
+      }
+      for (int x = r.left; x < r.right;) {
+        if (!inSource[at(x)]) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        while (end < r.right && inSource[at(end)]) ++end;
+        out.WriteRow(y, x, end, &values[at(x)]);
+        x = end;
+      }
+    }
+}
+
 bool Blit(DeviceContext& dst, Rect d, const Surface* srcSurface, const DeviceContext* srcDc, Rect s, bool flipX,
           bool flipY, DWORD rop) {
   Surface* out = dst.GetSurface();
@@ -235,6 +290,10 @@ bool Blit(DeviceContext& dst, Rect d, const Surface* srcSurface, const DeviceCon
 
   std::optional<SourceSampler> source;
   if (useSource) source.emplace(*srcSurface, srcDc, dst, d, s, flipX, flipY);
+  if (code == 0xCC) {
+    CopySampledRows(*out, clipped, *source, d, mask);
+    return true;
+  }
   for (const RECT& r : clipped.Rects()) {
     if (!ChargeWork(kBlitPixelWork * Area(r))) break;
     for (int y = r.top; y < r.bottom; ++y)

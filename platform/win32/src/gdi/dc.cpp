@@ -110,7 +110,7 @@ void FillDeviceSpan(DeviceContext& dc, int y, int x0, int x1, DWORD value) {
   Surface* s = dc.GetSurface();
   if (!s || x0 >= x1 || !ChargeWork(kSpanWork)) return;
   dc.Drawable().ForSpan(y, x0, x1, [&](int a, int b) {
-    if (ChargeWork(static_cast<std::uint64_t>(b - a))) s->FillRow(y, a, b, value);
+    if (ChargeWork(FillWork(static_cast<std::uint64_t>(b - a), s->bitsPerPixel))) s->FillRow(y, a, b, value);
   });
 }
 

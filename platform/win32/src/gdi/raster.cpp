@@ -87,8 +87,10 @@ SpanPainter::SpanPainter(DeviceContext& dc, const BrushPattern& brush, int rop2)
 void SpanPainter::Span(int y, int x0, int x1) {
   if (!surface_ || x0 >= x1 || rop2_ == R2_NOP || (brush_ && brush_->Null())) return;
   if (!ChargeWork(kSpanWork)) return;
+  const bool plain = Plain();
   dc_.Drawable().ForSpan(y, x0, x1, [&](int a, int b) {
-    if (ChargeWork(static_cast<std::uint64_t>(b - a))) Run(y, a, b);
+    const auto pixels = static_cast<std::uint64_t>(b - a);
+    if (ChargeWork(plain ? FillWork(pixels, surface_->bitsPerPixel) : kRopPixelWork * pixels)) Run(y, a, b);
   });
 }
 

@@ -148,31 +148,36 @@ void Surface::WriteRow(int y, int x0, int x1, const DWORD* in) {
   }
 }
 
+namespace {
+
+// Repeats the pixel at `p` until `count` pixels are there, copying what is written in doubling
+// blocks: a few copies per row in place of a store per byte.
+void RepeatPixel(BYTE* p, std::size_t pixelBytes, std::size_t count) {
+  const std::size_t total = pixelBytes * count;
+  for (std::size_t filled = pixelBytes; filled < total;) {
+    const std::size_t block = std::min(filled, total - filled);
+    std::memcpy(p + filled, p, block);
+    filled += block;
+  }
+}
+
+}  // namespace
+
 void Surface::FillRow(int y, int x0, int x1, DWORD v) {
   if (x0 >= x1) return;
   BYTE* row = Row(y);
   const auto n = static_cast<std::size_t>(x1 - x0);
-  const BYTE b0 = static_cast<BYTE>(v), b1 = static_cast<BYTE>(v >> 8), b2 = static_cast<BYTE>(v >> 16),
-             b3 = static_cast<BYTE>(v >> 24);
+  const BYTE pixel[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                         static_cast<BYTE>(v >> 24)};
   switch (bitsPerPixel) {
-    case 8: std::memset(row + x0, b0, n); break;
+    case 8: std::memset(row + x0, pixel[0], n); break;
     case 16:
-      if (b0 == b1) std::memset(row + 2 * x0, b0, 2 * n);
-      else
-        for (BYTE* p = row + 2 * x0; p != row + 2 * x1; p += 2) p[0] = b0, p[1] = b1;
-      break;
     case 24:
-      if (b0 == b1 && b1 == b2) std::memset(row + 3 * x0, b0, 3 * n);
-      else
-        for (BYTE* p = row + 3 * x0; p != row + 3 * x1; p += 3) p[0] = b0, p[1] = b1, p[2] = b2;
-      break;
     case 32: {
-      if (b0 == b1 && b1 == b2 && b2 == b3) {
-        std::memset(row + 4 * x0, b0, 4 * n);
-        break;
-      }
-      const BYTE pixel[4] = {b0, b1, b2, b3};
-      for (BYTE* p = row + 4 * x0; p != row + 4 * x1; p += 4) std::memcpy(p, pixel, 4);
+      const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel / 8);
+      BYTE* start = row + bytes * static_cast<std::size_t>(x0);
+      std::memcpy(start, pixel, bytes);
+      RepeatPixel(start, bytes, n);
       break;
     }
     default:

@@ -14,6 +14,8 @@ constexpr DWORD kStockFlag = 0x80000000;
 constexpr DWORD MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4;
 constexpr DWORD PS_TYPE_MASK = 0x000F0000;
 constexpr int kBezierSteps = 16;
+// A flattened point is copied three times more on its way to the painters: charged as many points.
+constexpr std::size_t kFlattenedPointCopies = 3;
 
 class EnhancedPlayer {
  public:
@@ -39,9 +41,7 @@ class EnhancedPlayer {
   // The new object's slot: index 0 stands for the metafile itself.
   TableObject* NewObject(DWORD index) {
     if (index == 0) return p_.Malformed(), nullptr;
-    TableObject* o = p_.Slot(index);
-    if (o) *o = TableObject{};
-    return o;
+    return p_.NewObjectAt(index);
   }
   Matrix Xform(std::size_t at) {
     return {r_.F32(at), r_.F32(at + 4), r_.F32(at + 8), r_.F32(at + 12), r_.F32(at + 16), r_.F32(at + 20)};
@@ -69,9 +69,11 @@ class EnhancedPlayer {
   RecordReader& r_;
 };
 
-// Cubic pieces after the first point, flattened.
+// Cubic pieces after the first point, flattened; only the first point once the budget is spent.
 std::vector<DPoint> EnhancedPlayer::Bezier(const std::vector<DPoint>& in) {
   std::vector<DPoint> out{in.front()};
+  const std::size_t pieces = (in.size() - 1) / 3;
+  if (!Player::ChargePoints(pieces * kBezierSteps * kFlattenedPointCopies)) return out;
   for (std::size_t i = 1; i + 2 < in.size(); i += 3) {
     DPoint a = out.back(), b = in[i], c = in[i + 1], d = in[i + 2];
     for (int s = 1; s <= kBezierSteps; ++s) {
@@ -293,7 +295,7 @@ void EnhancedPlayer::DeleteObject() {
   DWORD index = r_.U32(8);
   if (r_.Bad()) return;
   if (index == 0 || (index & kStockFlag)) return p_.Malformed();
-  if (TableObject* o = p_.Slot(index)) *o = TableObject{};
+  p_.FreeObject(index);
 }
 
 // Records that draw, or build the path, with the current objects.

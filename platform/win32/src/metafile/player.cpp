@@ -22,11 +22,17 @@ constexpr int kReach = 2048;  // shapes and text further out than this are dropp
 constexpr int kMaxBlitExtent = 1 << 15;
 // Edges times rows they cross: what scanning polygons costs, and bounds the spans of a clip path.
 constexpr std::size_t kMaxCrossings = 1 << 23;
-// The work of one play: this many times the pixels of the target's clip box (a page covered a few
-// times over is still drawn), and never less than the floor, for small targets.
-constexpr std::uint64_t kWorkPerPixel = 8;
-constexpr std::uint64_t kWorkFloor = std::uint64_t{1} << 26;
+// The work of one play: this many times the pixels of the target's clip box, and never less than
+// the floor, for small targets. A page covered by a hundred and more full-page layers, or a
+// gradient of a few hundred steps over it, is still drawn; at A0 that is under a second.
+constexpr std::uint64_t kWorkPerPixel = 56;
+constexpr std::uint64_t kWorkFloor = std::uint64_t{1} << 27;
 constexpr std::uint64_t kRecordWork = 16;  // reading a record and changing the state
+constexpr std::uint64_t kObjectWork = 256;  // making a pen, brush, font or region object
+constexpr std::uint64_t kFontWork = 1 << 19;  // finding and sizing a face for a font not made before
+constexpr std::uint64_t kPointWork = 64;  // a point mapped, clipped and handed to the painters
+// Fonts the play keeps made, so that text switching between a few fonts finds them again.
+constexpr std::size_t kKeptFonts = 64;
 // SaveDC levels kept, as the system's own DCs have a depth limit; further saves are refused.
 constexpr std::size_t kMaxSavedStates = 4096;
 
@@ -63,6 +69,9 @@ SharedHandle Player::Own(HGDIOBJ object) {
 
 Player::Player(HDC dc, const Matrix& fit, std::size_t objectSlots)
     : dc_(dc), fit_(fit), budget_(WorkFor(dc)), objects_(objectSlots) {
+  std::vector<std::size_t> all(objectSlots);
+  for (std::size_t i = 0; i < objectSlots; ++i) all[i] = i;
+  freeSlots_ = decltype(freeSlots_)(std::greater<>(), std::move(all));
   savedLevel_ = SaveDC(dc_);
   SetViewportOrgEx(dc_, 0, 0, nullptr);
   SetWindowOrgEx(dc_, 0, 0, nullptr);
@@ -86,10 +95,30 @@ Player::~Player() {
 
 // ---- object table ----
 
-int Player::FreeSlot() const {
-  for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i].kind == TableObject::Empty) return static_cast<int>(i);
-  return -1;
+TableObject* Player::NewObject() {
+  gdi::ChargeWork(kObjectWork);
+  while (!freeSlots_.empty() && objects_[freeSlots_.top()].kind != TableObject::Empty) freeSlots_.pop();
+  if (freeSlots_.empty()) {
+    Malformed();
+    return nullptr;
+  }
+  TableObject* slot = &objects_[freeSlots_.top()];
+  freeSlots_.pop();
+  return slot;
+}
+
+TableObject* Player::NewObjectAt(std::size_t index) {
+  gdi::ChargeWork(kObjectWork);
+  TableObject* slot = Slot(index);
+  if (slot) *slot = TableObject{};
+  return slot;
+}
+
+void Player::FreeObject(std::size_t index) {
+  TableObject* slot = Slot(index);
+  if (!slot || slot->kind == TableObject::Empty) return;
+  *slot = TableObject{};
+  freeSlots_.push(index);
 }
 
 TableObject* Player::Slot(std::size_t index) {
@@ -134,6 +163,8 @@ void Player::Save() {
 }
 
 bool Player::NextRecord() { return gdi::ChargeWork(kRecordWork); }
+
+bool Player::ChargePoints(std::size_t count) { return gdi::ChargeWork(kPointWork * count); }
 
 void Player::Restore(int level) {
   std::size_t keep;
@@ -271,6 +302,7 @@ void Player::Realize(bool withPen, bool withBrush) {
 }
 
 std::vector<DPoint> Player::ToDevice(const std::vector<DPoint>& logical) const {
+  ChargePoints(logical.size());  // once spent, the play ends after this record
   Matrix m = LogicalToDevice();
   std::vector<DPoint> device;
   device.reserve(logical.size());
@@ -479,6 +511,16 @@ void Player::FillRegion(const std::vector<RECT>& logicalRects, HBRUSH brush) {
   DeleteObject(region);
 }
 
+SharedHandle Player::MadeFont(const LOGFONTA& font) {
+  std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+  if (auto kept = fonts_.find(key); kept != fonts_.end()) return kept->second;
+  gdi::ChargeWork(kFontWork);
+  if (fonts_.size() >= kKeptFonts) fonts_.clear();
+  SharedHandle made = Own(CreateFontIndirectA(&font));
+  fonts_.emplace(std::move(key), made);
+  return made;
+}
+
 void Player::Text(DPoint at, UINT options, const RECT* logicalRect, const std::string& text,
                   const std::vector<int>& dx) {
   Matrix m = LogicalToDevice();
@@ -498,7 +540,7 @@ void Player::Text(DPoint at, UINT options, const RECT* logicalRect, const std::s
   }
   if (!realizedFont_ || wanted.stockIndex != realizedFontStock_ ||
       (wanted.stockIndex < 0 && std::memcmp(&wanted.font, &realizedFontSpec_, sizeof wanted.font) != 0)) {
-    SharedHandle font = wanted.stockIndex >= 0 ? Stock(wanted.stockIndex) : Own(CreateFontIndirectA(&wanted.font));
+    SharedHandle font = wanted.stockIndex >= 0 ? Stock(wanted.stockIndex) : MadeFont(wanted.font);
     SelectObject(dc_, font.get());
     realizedFont_ = font;
     realizedFontSpec_ = wanted.font;

@@ -5,8 +5,12 @@
 // target's clip box first, so coordinates from hostile files cannot make the GDI walk millions of
 // rows or allocate for them; the play's work (records, pixels, region rectangles) has a budget of
 // some times the pixels of that box, past which it ends and reports FALSE.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -61,12 +65,18 @@ class Player {
   bool Ok() const { return ok_ && !budget_.Spent(); }
   // Counts one record against the budget; false once it is spent, and the play ends.
   bool NextRecord();
+  // Counts `count` points mapped to the device against the budget; false once it is spent.
+  static bool ChargePoints(std::size_t count);
 
   PlayState state;
 
   // ---- object table ----
-  // The slot a Windows-format create record fills: the lowest free one; -1 when all are taken.
-  int FreeSlot() const;
+  // The slot a Windows-format create record fills: the lowest free one; null (and Malformed) when
+  // all are taken. The caller gives it a kind.
+  TableObject* NewObject();
+  // The emptied slot an enhanced-format create record names; null (and Malformed) out of range.
+  TableObject* NewObjectAt(std::size_t index);
+  void FreeObject(std::size_t index);
   // The slot, or null (and Malformed) when the index is out of range.
   TableObject* Slot(std::size_t index);
   void Select(const TableObject& object);
@@ -147,6 +157,8 @@ class Player {
   RECT DeviceRect(DPoint a, DPoint b) const;
   HRGN RegionOf(const std::vector<RECT>& rects, const Matrix& m) const;
   void SetClip(HRGN region);
+  // The font made for `font`, made once while it is kept.
+  SharedHandle MadeFont(const LOGFONTA& font);
   // Is the device box near enough to the drawable area to hand it to the GDI's shape fillers?
   bool Reasonable(const RECT& box) const;
 
@@ -157,12 +169,15 @@ class Player {
   SharedHandle initialClip_;  // the target's own clip region, or none
   RECT limit_{};  // device box beyond which geometry is clipped away
   std::vector<TableObject> objects_;
+  // Slots emptied, lowest first; an entry whose slot was filled by index since is passed over.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots_;
   std::vector<PlayState> saved_;
   Path path_;
   bool ok_ = true;
 
   // What is selected into the DC now.
   SharedHandle realizedPen_, realizedBrush_, realizedFont_;
+  std::map<std::string, SharedHandle> fonts_;
   LOGPEN realizedPenSpec_{};
   LOGFONTA realizedFontSpec_{};
   int realizedFontStock_ = -2;

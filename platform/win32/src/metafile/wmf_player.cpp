@@ -38,11 +38,7 @@ class WindowsFormatPlayer {
     a = {S(i + 3), S(i + 2)};
   }
 
-  TableObject* NewObject() {
-    int slot = p_.FreeSlot();
-    if (slot < 0) return p_.Malformed(), nullptr;
-    return p_.Slot(static_cast<std::size_t>(slot));
-  }
+  TableObject* NewObject() { return p_.NewObject(); }
   void OffsetWindowOrg();
   void ScaleWindowExt();
   void ArcShape(ArcKind kind);
@@ -245,7 +241,8 @@ void WindowsFormatPlayer::SelectObject() {
 }
 
 void WindowsFormatPlayer::DeleteObject() {
-  if (TableObject* o = p_.Slot(W(0)); o && !r_.Bad()) *o = TableObject{};
+  WORD index = W(0);
+  if (!r_.Bad()) p_.FreeObject(index);
 }
 
 void WindowsFormatPlayer::SelectClipRegion() {

@@ -1,8 +1,10 @@
 #pragma once
 // Metafiles that make the player work hard for what they hold (wide pens, huge and stacked text,
-// clip regions of many rectangles, full-page fills repeated, deep SaveDC), an ordinary A0 drawing
-// to hold the pictures of real files to, and the one-rectangle A0 page that costs are compared
-// with. Counts are parameters, so fuzz seeds take small versions of the same files.
+// clip regions of many rectangles, full-page fills repeated, deep SaveDC, a full object table, a
+// long Bezier curve, many fonts, combs), drawings of many full-page layers that are still drawn
+// (posters, pictures, gradients), an ordinary A0 drawing to hold the pictures of real files to, and
+// the one-rectangle A0 page that costs are compared with. Counts are parameters, so fuzz seeds take
+// small versions of the same files.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -319,6 +321,100 @@ inline std::vector<BYTE> EmfOrdinaryA0Page() {
   return A0(w);
 }
 
+// A page size: its frame in 0.01 mm and its pixels on the 96-dpi reference device.
+struct Page {
+  RECTL frame;
+  int width, height;
+};
+constexpr Page kA0Page{kA0Frame, kA0Width, kA0Height};
+constexpr Page kA1Page{{0, 0, 59400, 84100}, 2245, 3179};
+
+// The colour of step `i` of the gradients below: the last step's is the one on top.
+inline COLORREF GradientColor(int i) { return RGB(i * 7 & 0xFF, 255 - (i * 3 & 0xFF), 60 + (i & 0x7F)); }
+
+// A radial gradient as drawing programs export one: `steps` circles round the page's centre,
+// outlined by no pen, each one smaller and drawn over the last; the first covers the page.
+inline std::vector<BYTE> EmfRadialGradient(int steps, const Page& page = kA0Page) {
+  using namespace workload_detail;
+  EmfWriter w;
+  w.Record(EMR_SELECTOBJECT, {0x80000000u | NULL_PEN});
+  const int cx = page.width / 2, cy = page.height / 2;
+  const double outer = std::hypot(cx, cy) + 1;
+  for (int i = 0; i < steps; ++i) {
+    const int r = static_cast<int>(outer * (steps - i) / steps);
+    SolidBrush(w, 1 + i % 2, GradientColor(i));
+    w.Record(EMR_ELLIPSE, {U(cx - r), U(cy - r), U(cx + r), U(cy + r)});
+  }
+  return w.Finish(page.frame);
+}
+
+// `count` pictures of 64 x 64 pixels each stretched over the whole page, the last on top.
+inline std::vector<BYTE> EmfPagePictures(int count) {
+  using namespace workload_detail;
+  EmfWriter w;
+  for (int i = 0; i < count; ++i) StretchDib(w, Bands(64, i), 64, 64, {0, 0, kA0Width, kA0Height});
+  return A0(w);
+}
+
+// A Windows-format table of `slots` slots (the most there can be, unless given) nearly filled with
+// pens, then `churn` times the last pen deleted and another made: each one goes into the one free
+// slot, at the table's end.
+inline std::vector<BYTE> WmfFullObjectTable(int churn, int slots = 0xFFFF) {
+  WmfWriter w(static_cast<WORD>(slots));
+  workload_detail::A0Window(w);
+  for (int i = 0; i < slots - 1; ++i) w.Record(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, i & 0xFF, 0});
+  for (int i = 0; i < churn; ++i) {
+    w.Record(META_DELETEOBJECT, {slots - 2});
+    w.Record(META_CREATEPENINDIRECT, {PS_SOLID, 1, 0, i & 0xFF, 0});
+  }
+  w.Record(META_SELECTOBJECT, {slots - 2});
+  w.Record(META_LINETO, {100, 100});
+  return w.Finish();
+}
+
+// One Bezier curve of `points` points (a start, then three per piece) zigzagging over the page.
+inline std::vector<BYTE> EmfPolyBezier(int points) {
+  using namespace workload_detail;
+  EmfWriter w;
+  w.Record(EMR_POLYBEZIER16, Zigzag16(points));
+  return A0(w);
+}
+
+// `count` distinct fonts of small sizes, each made, chosen and used for one word.
+inline std::vector<BYTE> EmfManyFonts(int count) {
+  using namespace workload_detail;
+  EmfWriter w;
+  std::vector<BYTE> face = Utf16(u"Arial");
+  face.resize(64, 0);
+  for (int i = 0; i < count; ++i) {
+    w.Record(EMR_EXTCREATEFONTINDIRECTW, {1, U(-(8 + i % 32)), U(1 + i / 32), 0, 0, 400, 0, 0}, face);
+    w.Record(EMR_SELECTOBJECT, {1});
+    Text(w, 40 * (i % 64), 60 * (i / 64 % 64), u"Ab", {});
+    w.Record(EMR_DELETEOBJECT, {1});
+  }
+  return A0(w);
+}
+
+// `count` combs over the page: each a polygon of `teeth` teeth the page's height, so that every
+// row of the page crosses two edges per tooth.
+inline std::vector<BYTE> EmfCombs(int count, int teeth) {
+  using namespace workload_detail;
+  EmfWriter w;
+  SolidBrush(w, 1, RGB(10, 140, 90));
+  for (int c = 0; c < count; ++c) {
+    std::vector<DWORD> values{0, 0, 0, 0, U(2 * teeth + 2)};
+    for (int i = 0; i < teeth; ++i) {
+      const int x = static_cast<int>(static_cast<long>(i) * kA0Width / teeth) + c % 2;
+      values.push_back(EmfWriter::Pt16(x, kA0Height));
+      values.push_back(EmfWriter::Pt16(x + 1, 0));
+    }
+    values.push_back(EmfWriter::Pt16(kA0Width, kA0Height + 8));
+    values.push_back(EmfWriter::Pt16(0, kA0Height + 8));
+    w.Record(EMR_POLYGON16, values);
+  }
+  return A0(w);
+}
+
 // Every workload at the size that shows its cost, with the control first.
 inline std::vector<Workload> CostlyMetafiles() {
   return {{"a0_one_rectangle.emf", A0OneRectangle()},
@@ -335,6 +431,12 @@ inline std::vector<Workload> CostlyMetafiles() {
           {"xor_ellipses.emf", EmfXorEllipses(120)},
           {"polygon_of_many_points.emf", EmfPolygonOfManyPoints(1000000)},
           {"deep_save_dc.emf", EmfDeepSaveDC(1000000)},
+          {"radial_gradient.emf", EmfRadialGradient(256)},
+          {"page_pictures.emf", EmfPagePictures(8)},
+          {"full_object_table.wmf", WmfFullObjectTable(40000)},
+          {"poly_bezier.emf", EmfPolyBezier(1000000)},
+          {"many_fonts.emf", EmfManyFonts(8000)},
+          {"combs.emf", EmfCombs(40, 900)},
           {"ordinary_a0_page.emf", EmfOrdinaryA0Page()}};
 }
 
