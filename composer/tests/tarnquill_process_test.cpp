@@ -150,6 +150,64 @@ TEST_F(TarnquillProcessTest, AutoPicksANewJokeEachRun) {
   EXPECT_GE(logos.size(), 2u);
 }
 
+// Texts far longer than the box (a joke file's Description that is the question of a one-line
+// joke, a default question) end in little time, and a joke of many lines, which the fitting shrinks
+// to fit, shows its last line: a logo with another last line is another logo.
+TEST_F(TarnquillProcessTest, LongTextsComposeInTimeAndALongJokeShowsItsLastLine) {
+  constexpr std::size_t kLong = 1u << 20;
+  constexpr int kJokeLines = 60;
+  constexpr double kMostSeconds = 2;
+  const std::string words = [&] {
+    std::string text;
+    while (text.size() < kLong) text += "long words of a text ";
+    return text;
+  }();
+  auto jokeFile = [&](const std::string& description, const std::vector<std::string>& data) {
+    std::ofstream out(folder_ / "jokes.txt", std::ios::binary);
+    out << "[Header]\r\nDescription=" << description << "\r\nFormat=" << (data.size() > 1 ? "ML" : "SINGLE")
+        << "\r\n[Data]\r\n"
+        << (data.size() > 1 ? "<START>\r\n" : "");
+    for (const std::string& line : data) out << line << "\r\n";
+  };
+  std::vector<std::string> joke;
+  for (int i = 0; i < kJokeLines; ++i)
+    joke.push_back("Line " + std::to_string(i) + " of a long joke " + std::string(80, 'x'));
+  std::vector<std::string> otherEnd = joke;
+  otherEnd.back() = "Another last line of the joke, " + std::string(70, 'y');
+
+  struct Case {
+    const char* name;
+    std::string question;  // the stored default
+    std::string description;
+    std::vector<std::string> data;  // none: no joke file
+  };
+  const Case cases[] = {{"long description", "Why?", words, {"a one-line joke"}},
+                        {"long default question", words, "", {}},
+                        {"long joke", "Why?", "", joke},
+                        {"long joke with another last line", "Why?", "", otherEnd}};
+  std::vector<std::string> logos;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.data.empty()) std::filesystem::remove(folder_ / "jokes.txt");
+    else
+      jokeFile(c.description, c.data);
+    StoreSettings([&](TfmLogo& form) {
+      form.edFirst->SetText(c.question);
+      form.laJokeFile->SetCaption(WindowsFolder() + "jokes.txt");
+    });
+    std::uintmax_t stored = 0;  // the default question is kept whole
+    for (const auto& hive : std::filesystem::directory_iterator(root.Path() / "registry"))
+      stored += hive.is_regular_file() ? hive.file_size() : 0;
+    EXPECT_GT(stored, c.question.size());
+    const ChildRun run = Run({"/AUTO"});
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_LT(run.Seconds, BuildSeconds(kMostSeconds));
+    std::printf("%s: %.2f s\n", c.name, run.Seconds);
+    logos.push_back(ReadBytes(Logo()));
+  }
+  EXPECT_TRUE(logos[2] != logos[3]) << "the joke's last line is not in its logo";
+}
+
 // The files a run keeps only while it works: temporaries of a replace and intermediate logos.
 std::vector<std::string> LeftOver(const std::filesystem::path& Root) {
   std::vector<std::string> found;

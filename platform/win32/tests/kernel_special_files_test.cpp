@@ -102,8 +102,8 @@ TEST_F(SpecialFiles, ProfilesHivesAndShortcutsAreOnlyRegularFilesOfTheirKindsSiz
     Make(kind, hive, std::uint64_t{1} << 30);
     ExpectRefused(kind, "hive", [] {
       HKEY key = nullptr;
-      const LONG status = RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                          &key, nullptr);
+      const LONG status =
+          RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
       if (status == ERROR_SUCCESS) RegCloseKey(key);
       return status == ERROR_SUCCESS ? std::string("opened") : std::string("refused");
     });

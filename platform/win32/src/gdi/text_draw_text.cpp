@@ -77,3 +77,26 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   }
   return singleLine && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + height : height;
 }
+
+std::string_view DrawTextShownPart(HDC hdc, std::string_view text, int width, UINT format, int rows) {
+  gdi::DeviceContext* dc = gdi::FindDC(hdc);
+  constexpr UINT kNeeded = DT_NOPREFIX | DT_WORDBREAK;
+  if (!dc || (format & kNeeded) != kNeeded || (format & DT_SINGLELINE)) return text;
+  std::lock_guard lock(fonts::EngineMutex());
+  fonts::FontFace& face = fonts::SelectedFace(*dc);
+  const TEXTMETRICA& m = face.Metrics();
+  const int lineHeight = m.tmHeight + ((format & DT_EXTERNALLEADING) ? m.tmExternalLeading : 0);
+  if (lineHeight <= 0) return text;
+  const fonts::DecodedText decoded = fonts::DecodeText(text);
+  fonts::LayoutRules rules;
+  rules.format = format;
+  rules.width = width;
+  rules.tabWidth = 8 * std::max<LONG>(1, m.tmAveCharWidth);
+  rules.mostLines = static_cast<std::size_t>(std::max(0, rows)) / static_cast<std::size_t>(lineHeight) + 1;
+  const fonts::AdvanceOf advance = [&](char32_t c) { return face.Advance(c); };
+  const std::vector<fonts::LayoutLine> lines = fonts::LayoutText(decoded.chars, advance, rules);
+  if (lines.size() < rules.mostLines) return text;
+  const std::string_view part = text.substr(0, decoded.firstByte[lines.back().end]);
+  // A Windows-1252 text whose start reads as UTF-8 would change its characters when cut.
+  return fonts::DecodeText(part).utf8 == decoded.utf8 ? part : text;
+}
