@@ -1,8 +1,8 @@
 #pragma once
 // The emulated Windows machine: one host folder whose drive_c/ is drive C:, with drive Z: the host
 // root. Every part of the Win32 layer that touches the host's file system goes through these.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
