@@ -1,6 +1,7 @@
 #pragma once
 // Joke files: INI files whose [Header] gives a Description and a Format ("SINGLE", "Q&A" or
-// "ML"), followed by a [Data] line and the jokes in that format.
+// "ML"), followed by a [Data] line and the jokes in that format. The header is read as a profile
+// is, so a file that is no regular file, or is larger than a profile can be, gives no joke.
 #include <cstddef>
 #include <string>
 
