@@ -1,6 +1,9 @@
 #include "composer/startup_routines.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "components/shell_link.h"
 #include "classlib/dialogs.h"
@@ -8,6 +11,7 @@
 #include "classlib/strings.h"
 #include "classlib/sysutils.h"
 #include "win32/kernel.h"
+#include "win32/machine.h"
 #include "win32/startup_group.h"
 #include "win32/user.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 constexpr char kShellFoldersKey[] = "Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr int kMsdosSysHelpContext = 5000;
+// The file is a few kilobytes on any machine; a larger one is no start-up options file.
+constexpr std::uint64_t kMostMsdosSysBytes = 1u << 20;
 constexpr int kShowMinimisedNotActive = 7;  // SW_SHOWMINNOACTIVE
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -76,12 +82,11 @@ bool MsdosSysPreventsLogos(const std::vector<std::string>& Lines) {
 }
 
 void CheckMsdosSys() {
+  const std::optional<std::string> text =
+      machine::ReadRegularFile(machine::HostPath("c:\\msdos.sys"), kMostMsdosSysBytes);
+  if (!text) return;
   TStringList file;
-  try {
-    file.LoadFromFile("c:\\msdos.sys");
-  } catch (const std::exception&) {
-    return;
-  }
+  file.SetText(*text);
   std::vector<std::string> lines;
   for (int i = 0; i < file.Count(); ++i) lines.push_back(file.Get(i));
   if (!MsdosSysPreventsLogos(lines)) return;

@@ -10,6 +10,7 @@ constexpr int kBoxLeft = 20;
 constexpr int kBoxRight = 620;
 constexpr int kBoxBottom = 380;
 constexpr UINT kFlags = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
+constexpr int kMostEffectOffset = 2;  // the shadow's; the 3D effect's is 1
 
 // The canvas's handle carries its font and its clear brush (a transparent background) to DrawTextA.
 HDC PrepareCanvas(TPixelGraphic* Image, const TTextStyle& Style) {
@@ -25,22 +26,30 @@ HDC PrepareCanvas(TPixelGraphic* Image, const TTextStyle& Style) {
   return canvas->Handle();
 }
 
-void Draw(HDC dc, const std::string& Text, TColor Color, int Left, int Top, int Right) {
+// Only the lines that reach the box's bottom are laid out: a long text costs what the box shows.
+std::string_view ShownPart(HDC dc, const std::string& Text, int Top) {
+  return DrawTextShownPart(dc, Text, kBoxRight - kBoxLeft, kFlags, kBoxBottom - Top);
+}
+
+void Draw(HDC dc, std::string_view Text, TColor Color, int Left, int Top, int Right) {
   SetTextColor(dc, ColorToRGB(Color));
   RECT r{Left, Top, Right, kBoxBottom};
-  DrawTextA(dc, Text.c_str(), static_cast<int>(Text.size()), &r, kFlags);
+  DrawTextA(dc, Text.data(), static_cast<int>(Text.size()), &r, kFlags);
 }
 
 }  // namespace
 
+// A text taller than the box counts as a line taller than it: the fitting shrinks it all the same.
 int MeasureText(TPixelGraphic* Image, const TTextStyle& Style, const std::string& Text) {
   HDC dc = PrepareCanvas(Image, Style);
+  const std::string_view shown = ShownPart(dc, Text, 0);
   RECT r{kBoxLeft, 0, kBoxRight, kBoxBottom};
-  return DrawTextA(dc, Text.c_str(), static_cast<int>(Text.size()), &r, DT_CALCRECT | kFlags);
+  return DrawTextA(dc, shown.data(), static_cast<int>(shown.size()), &r, DT_CALCRECT | kFlags);
 }
 
-void DrawTextWithEffect(TPixelGraphic* Image, const TTextStyle& Style, int Top, const std::string& Text) {
+void DrawTextWithEffect(TPixelGraphic* Image, const TTextStyle& Style, int Top, const std::string& WholeText) {
   HDC dc = PrepareCanvas(Image, Style);
+  const std::string_view Text = ShownPart(dc, WholeText, Top - kMostEffectOffset);
   switch (Style.Effect) {
     case teNothing: Draw(dc, Text, Style.Color, kBoxLeft, Top, kBoxRight); break;
     case teShadow:

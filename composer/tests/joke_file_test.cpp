@@ -188,7 +188,7 @@ TEST_F(JokeFileTest, HugeFilesAreReadAndDrawnInLittleMoreThanTheJokeTakes) {
 // A paragraph far longer than the box shows costs about what one of the longest joke kept does,
 // measured in the same run: the rest is neither read nor laid out.
 TEST_F(JokeFileTest, AParagraphFarLongerThanAJokeCostsWhatTheLongestJokeDoes) {
-  constexpr std::size_t kParagraph = 1u << 20;
+  constexpr std::size_t kParagraph = 16 * kMaxJokeBytes;
   constexpr double kSlack = 3;
   std::vector<ResourceUse> uses;
   for (const std::size_t bytes : {kMaxJokeBytes, kParagraph}) {

@@ -2,6 +2,8 @@
 
 #include "composer/startup_routines.h"
 #include "composer_test_support.h"
+#include "host/testing/resource_use.h"
+#include "host/testing/time_limits.h"
 #include "classlib/testing/dialogs.h"
 #include "win32/machine.h"
 #include "win32/registry.h"
@@ -48,6 +50,20 @@ TEST_F(StartupRoutinesTest, CheckMsdosSysWarnsWithTheHelpTopicOrSaysNothing) {
   EXPECT_EQ(shown.DlgType, mtInformation);
   EXPECT_TRUE(shown.Buttons == (TMsgDlgButtons{mbOK, mbHelp}));
   EXPECT_EQ(shown.HelpCtx, 5000);
+
+  // A file far larger than the options file can be, or one that is no regular file, is not read.
+  constexpr std::uintmax_t kGiant = std::uintmax_t{1} << 30;
+  std::filesystem::resize_file(root.DriveC() / "MSDOS.SYS", kGiant);
+  const ResourceUse giant = MeasureInChild([&] {
+    CheckMsdosSys();
+    return std::to_string(dialogs.Calls().size());
+  });
+  EXPECT_EQ(giant.Outcome, "1");
+  EXPECT_LT(giant.PeakMiB, 256 * kBuildSkew);
+  std::filesystem::remove(root.DriveC() / "MSDOS.SYS");
+  std::filesystem::create_symlink("/dev/zero", root.DriveC() / "MSDOS.SYS");
+  CheckMsdosSys();
+  EXPECT_EQ(dialogs.Calls().size(), 1u);
 }
 
 TEST_F(StartupRoutinesTest, TheShortcutStartsTheProgramWithAutoMinimised) {

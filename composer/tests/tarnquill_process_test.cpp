@@ -1,7 +1,9 @@
 // The program itself, run as a process from a copy in the machine's own folder with nobody at a
 // desktop: "/AUTO" as the StartUp shortcut runs it at log-on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -148,6 +151,109 @@ TEST_F(TarnquillProcessTest, AutoPicksANewJokeEachRun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));  // the clock seeds each run
   }
   EXPECT_GE(logos.size(), 2u);
+}
+
+// Texts far longer than the box (a joke file's Description that is the question of a one-line
+// joke, a default question) end in little time, and a joke of many lines, which the fitting shrinks
+// to fit, shows its last line: a logo with another last line is another logo.
+TEST_F(TarnquillProcessTest, LongTextsComposeInTimeAndALongJokeShowsItsLastLine) {
+  constexpr std::size_t kLong = 1u << 20;
+  constexpr int kJokeLines = 60;
+  constexpr double kMostSeconds = 2;
+  const std::string words = [&] {
+    std::string text;
+    while (text.size() < kLong) text += "long words of a text ";
+    return text;
+  }();
+  auto jokeFile = [&](const std::string& description, const std::vector<std::string>& data) {
+    std::ofstream out(folder_ / "jokes.txt", std::ios::binary);
+    out << "[Header]\r\nDescription=" << description << "\r\nFormat=" << (data.size() > 1 ? "ML" : "SINGLE")
+        << "\r\n[Data]\r\n"
+        << (data.size() > 1 ? "<START>\r\n" : "");
+    for (const std::string& line : data) out << line << "\r\n";
+  };
+  std::vector<std::string> joke;
+  for (int i = 0; i < kJokeLines; ++i)
+    joke.push_back("Line " + std::to_string(i) + " of a long joke " + std::string(80, 'x'));
+  std::vector<std::string> otherEnd = joke;
+  otherEnd.back() = "Another last line of the joke, " + std::string(70, 'y');
+
+  struct Case {
+    const char* name;
+    std::string question;  // the stored default
+    std::string description;
+    std::vector<std::string> data;  // none: no joke file
+  };
+  const Case cases[] = {{"long description", "Why?", words, {"a one-line joke"}},
+                        {"long default question", words, "", {}},
+                        {"long joke", "Why?", "", joke},
+                        {"long joke with another last line", "Why?", "", otherEnd}};
+  std::vector<std::string> logos;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.data.empty()) std::filesystem::remove(folder_ / "jokes.txt");
+    else
+      jokeFile(c.description, c.data);
+    StoreSettings([&](TfmLogo& form) {
+      form.edFirst->SetText(c.question);
+      form.laJokeFile->SetCaption(WindowsFolder() + "jokes.txt");
+    });
+    std::uintmax_t stored = 0;  // the default question is kept whole
+    for (const auto& hive : std::filesystem::directory_iterator(root.Path() / "registry"))
+      stored += hive.is_regular_file() ? hive.file_size() : 0;
+    EXPECT_GT(stored, c.question.size());
+    const ChildRun run = Run({"/AUTO"});
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_LT(run.Seconds, BuildSeconds(kMostSeconds));
+    std::printf("%s: %.2f s\n", c.name, run.Seconds);
+    logos.push_back(ReadBytes(Logo()));
+  }
+  EXPECT_TRUE(logos[2] != logos[3]) << "the joke's last line is not in its logo";
+}
+
+// A joke file or a settings hive that is a FIFO without a writer or a link to /dev/zero is
+// taken for a missing one: "/AUTO" neither waits for ever nor reads without end, and ends by
+// itself about as soon as with ordinary files.
+TEST_F(TarnquillProcessTest, AutoTakesSpecialFilesForMissingOnes) {
+  constexpr double kMostSeconds = 1;
+  constexpr double kSlack = 3;
+  WriteLines(folder_ / "jokes.txt", {"[Header]", "Format=SINGLE", "[Data]", "a joke"});
+  StoreSettings([&](TfmLogo& form) { form.laJokeFile->SetCaption(WindowsFolder() + "jokes.txt"); });
+  const ChildRun ordinary = Run({"/AUTO"});
+  ASSERT_EQ(ordinary.Status, 0) << ordinary.Errors;
+  const double most = std::max(BuildSeconds(kMostSeconds), kSlack * ordinary.Seconds);
+
+  std::vector<std::filesystem::path> hives;
+  for (const auto& hive : std::filesystem::directory_iterator(root.Path() / "registry"))
+    if (hive.path().extension() == ".reg") hives.push_back(hive.path());
+  ASSERT_FALSE(hives.empty());
+  using Make = std::function<void(const std::filesystem::path&)>;
+  const Make fifo = [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); };
+  const Make zero = [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); };
+  const struct {
+    const char* name;
+    std::vector<std::filesystem::path> files;
+    Make make;
+  } cases[] = {{"FIFO joke file", {folder_ / "jokes.txt"}, fifo},
+               {"joke file linked to /dev/zero", {folder_ / "jokes.txt"}, zero},
+               {"FIFO hives", hives, fifo},
+               {"hives linked to /dev/zero", hives, zero}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> kept;
+    for (const std::filesystem::path& file : c.files) {
+      kept.emplace_back(file, file.string() + ".kept");
+      std::filesystem::rename(file, kept.back().second);
+      c.make(file);
+    }
+    const ChildRun run = Run({"/AUTO"});
+    EXPECT_GE(run.Status, 0) << run.Errors;  // not stopped, no signal
+    EXPECT_LT(run.Seconds, most) << "against " << ordinary.Seconds << " s";
+    for (const auto& [file, aside] : kept) {
+      std::filesystem::remove(file);
+      std::filesystem::rename(aside, file);
+    }
+  }
 }
 
 // The files a run keeps only while it works: temporaries of a replace and intermediate logos.

@@ -29,10 +29,14 @@ T* Make(runtime::Form* form, int left, int top, int width, int height) {
 constexpr const char* kOriginalStart = "c:\\logos\\start\\originalstart.sys";
 constexpr const char* kLibraries[3] = {"c:\\logos\\down", "c:\\logos\\wait", "c:\\logos\\start"};
 
-// The whole file, or none when it cannot be read.
+// Far more than a 320 x 400 logo of any depth holds.
+constexpr std::int64_t kMostLogoBytes = 16 << 20;
+
+// The whole file, or none when it cannot be read or is larger than a logo can be.
 std::optional<std::string> Contents(const std::string& path) {
   try {
     TFileStream in(path, fmOpenRead | fmShareDenyNone);
+    if (in.Size() > kMostLogoBytes) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(in.Size()), '\0');
     if (in.Read(bytes.data(), in.Size()) != in.Size()) return std::nullopt;
     return bytes;

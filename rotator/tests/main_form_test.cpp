@@ -1,3 +1,8 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include "rotator/main_form.h"
 #include "rotator_fixture.h"
 #include "runtime/errors.h"
@@ -118,6 +123,30 @@ TEST_F(MainForm, ButtonTooltipsShowUnderTheMouse) {
     PumpUntil([&] { return ShownHintText() == c.tip; });
     EXPECT_EQ(ShownHintText(), c.tip);
   }
+  delete form;
+}
+
+// A library logo that is a FIFO or a link to a device is never copied into a slot: the rotation
+// neither waits for a writer nor copies without end. The file size limit turns a copy without end
+// into a failure here, not a full disk.
+TEST_F(MainForm, ALibraryLogoThatIsNoRegularFileIsNeverCopied) {
+  Libraries();
+  std::filesystem::remove(Host("logos/start/a.sys"));
+  ASSERT_EQ(::mkfifo(Host("logos/start/a.sys").c_str(), 0600), 0);
+  std::filesystem::remove(Host("logos/down/d.sys"));
+  std::filesystem::create_symlink("/dev/zero", Host("logos/down/d.sys"));
+  rotator::WriteSetting("Random", "Yes");
+  rlimit kept{};
+  ::getrlimit(RLIMIT_FSIZE, &kept);
+  const auto keptSignal = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1 << 20, kept.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  auto* form = Loaded();
+  ::setrlimit(RLIMIT_FSIZE, &kept);
+  ::signal(SIGXFSZ, keptSignal);
+  EXPECT_EQ(Content("logo.sys"), "old start");
+  EXPECT_EQ(Content("windows/logow.sys"), "wait w");
+  EXPECT_EQ(Content("windows/logos.sys"), "old down");
   delete form;
 }
 

@@ -1,4 +1,6 @@
 #include "rotator/options_form.h"
+#include "host/testing/resource_use.h"
+#include "host/testing/time_limits.h"
 #include "rotator_fixture.h"
 #include "runtime/forms.h"
 #include "win32/kernel.h"
@@ -191,6 +193,25 @@ TEST_F(Options, UninstallKeepsAnOriginalThatCouldNotGoBack) {
   EXPECT_EQ(Content("logo.sys"), "original start");
   EXPECT_FALSE(std::filesystem::exists(Host("logos/start")));
   delete form;
+}
+
+// Deciding whether the startup logo is the library's reads no library file larger than a logo
+// can be: a giant sparse one costs nothing.
+TEST_F(Options, UninstallReadsNoLibraryFileLargerThanALogo) {
+  Installed();
+  Put("logo.sys", "the user's own logo");
+  Put("logos/start/giant.sys", "");
+  std::filesystem::resize_file(Host("logos/start/giant.sys"), std::uintmax_t{1} << 30);
+  rotator::WriteSetting("Oldone", "No");
+  const ResourceUse use = MeasureInChild([&] {
+    auto* form = Opened();
+    dialogs_.Answer(IDYES);
+    form->Command4_Click();
+    delete form;
+    return Content("logo.sys");
+  });
+  EXPECT_EQ(use.Outcome, "the user's own logo");
+  EXPECT_LT(use.PeakMiB, 256 * kBuildSkew);
 }
 
 TEST_F(Options, UninstallNamesWhatItCouldNotRemove) {

@@ -179,4 +179,39 @@ TEST(DrawText, TabsExpandToEightAverageCharacters) {
   EXPECT_EQ(r.right, 8 * tm.tmAveCharWidth + Width(canvas.dc(), "b"));
 }
 
+// The shown part of a text draws, in a rectangle that shows that many rows, the same pixels as
+// the whole text: its lines break as they do in the whole text, the last one too.
+TEST(DrawText, TheShownPartDrawsWhatTheWholeTextDrawsInItsRows) {
+  constexpr UINT kFlags = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
+  constexpr int kWidth = 160, kRows = 100;
+  std::string manyWords;
+  while (manyWords.size() < 20000) manyWords += "a few words of a text ";
+  const struct {
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {manyWords, true},
+      {"short lines\r\n" + manyWords.substr(0, 400) + "\r\n\r\nmore\nand more\rand more\r\n" + manyWords, true},
+      {"wordswordswordswordswordswordswordswordswordswordswordswords " + manyWords, true},
+      {manyWords.substr(0, 60) + "          " + manyWords, true},  // blanks at a break
+      {"caf\xc3\xa9 " + manyWords, true},  // UTF-8
+      {"caf\xe9 " + manyWords, true},  // Windows-1252
+      {"caf\xc3\xa9 " + manyWords + "\xe9", false},  // Windows-1252 whose start reads as UTF-8
+  };
+  for (const auto& [text, cut] : cases) {
+    SCOPED_TRACE(text.substr(0, 70));
+    TextCanvas whole(kWidth, kRows), part(kWidth, kRows);
+    SelectedFont wholeFont(whole.dc(), "Arial", -13), partFont(part.dc(), "Arial", -13);
+    const std::string_view shown = DrawTextShownPart(part.dc(), text, kWidth, kFlags, kRows);
+    EXPECT_EQ(shown.size() < text.size() / 4, cut);
+    RECT r{0, 0, kWidth, kRows};
+    DrawTextA(whole.dc(), text.data(), static_cast<int>(text.size()), &r, kFlags);
+    DrawTextA(part.dc(), shown.data(), static_cast<int>(shown.size()), &r, kFlags);
+    EXPECT_GT(whole.InkCount(), 0);
+    EXPECT_TRUE(whole.Snapshot() == part.Snapshot());
+  }
+  TextCanvas canvas(10, 10);
+  EXPECT_EQ(DrawTextShownPart(canvas.dc(), "two\r\nlines", kWidth, kFlags, kRows), "two\r\nlines");
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 // /dev/zero, a folder, a sparse giant. Every reader refuses them at once, as it refuses a missing
 // file, and reads nothing.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,14 @@ void Make(Special kind, const fs::path& path, std::uint64_t giantBytes) {
   }
 }
 
+// A copy that does not stop at a device's end fails at this size instead of filling the disk.
+void LimitFileSize() {
+  constexpr rlim_t kMostBytes = 1 << 20;
+  ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{kMostBytes, kMostBytes};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 class SpecialFiles : public MachineRootTest {
  protected:
   // Runs `read` (which gives "refused" when it read nothing) in a child, which must end within the
@@ -73,6 +83,7 @@ TEST_F(SpecialFiles, FilesAndCopiesAreOnlyRegularFiles) {
       return std::string("opened");
     });
     ExpectRefused(kind, "copy", [this] {
+      LimitFileSize();
       const bool copied = CopyFileA("c:\\odd.sys", "c:\\slot.sys", FALSE);
       return copied || fs::exists(root.DriveC() / "slot.sys") ? std::string("copied") : std::string("refused");
     });

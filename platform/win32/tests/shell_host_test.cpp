@@ -2,6 +2,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -78,6 +80,20 @@ TEST(ShellStartProgram, StartsOrTellsWhy) {
   EXPECT_EQ(shell::StartProgram({"/nonexistent/program"}, &error), 0);
   EXPECT_NE(error.find("/nonexistent/program"), std::string::npos);
   EXPECT_GT(shell::StartProgram({"/bin/true"}, &error), 0);
+}
+
+// An executable file that is no program, by path or found in PATH, is refused; no shell runs its
+// lines in its place.
+TEST_F(FakeOpener, AnExecutableTextFileIsNotRunByAShell) {
+  const std::filesystem::path notes = folder_ / "notes";
+  std::ofstream(notes) << "touch '" << (folder_ / "ran").string() << "'\n";
+  ::chmod(notes.c_str(), 0755);
+  for (const std::string& program : {notes.string(), std::string("notes")}) {
+    std::string error;
+    EXPECT_EQ(shell::StartProgram({program}, &error), 0) << program;
+    EXPECT_NE(error.find(std::strerror(ENOEXEC)), std::string::npos) << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "ran"));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The emulated Windows machine: one host folder whose drive_c/ is drive C:, with drive Z: the host
 // root. Every part of the Win32 layer that touches the host's file system goes through these.
 #include <chrono>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -2,6 +2,8 @@
 // Fonts and text of the software GDI: logical fonts matched to installed faces, text drawn without
 // anti-aliasing (so paletted surfaces keep their colours), metrics, DrawText layout, enumeration.
 // Strings are bytes: UTF-8 when valid, else Windows-1252.
+#include <string_view>
+
 #include "win32/types.h"
 
 constexpr int LF_FACESIZE = 32;
@@ -197,6 +199,11 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
 // With DT_MODIFYSTRING the text is rewritten in place (room for count + 4 bytes), as in Win32.
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+// Not in Win32: the start of `text` whose DrawTextA lines, `width` wide, reach `rows` rows down,
+// each laid out as in the whole text; the whole text when it is shorter. A caller that shows only
+// those rows lays out no more of a long text than they show. Needs DT_NOPREFIX and DT_WORDBREAK
+// (without them the whole text is given).
+std::string_view DrawTextShownPart(HDC dc, std::string_view text, int width, UINT format, int rows);
 
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int count, LPSIZE size);

@@ -53,6 +53,13 @@ std::size_t Utf8Sequence(std::string_view s, std::size_t i, char32_t& out) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) {
+  char32_t cp;
+  for (std::size_t i = 0, len; i < bytes.size(); i += len)
+    if ((len = Utf8Sequence(bytes, i, cp)) == 0) return false;
+  return true;
+}
+
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText t;
   t.utf8 = true;

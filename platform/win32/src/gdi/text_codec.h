@@ -14,6 +14,8 @@ struct DecodedText {
 };
 
 DecodedText DecodeText(std::string_view bytes);
+// Whether the bytes are valid UTF-8, as DecodeText decides, without decoding them.
+bool IsUtf8(std::string_view bytes);
 // One character as UTF-8 onto `out`.
 void AppendUtf8(std::string& out, char32_t c);
 // Back into the encoding the text came in (characters 1252 lacks become '?').

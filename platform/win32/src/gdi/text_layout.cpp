@@ -1,5 +1,7 @@
 #include "gdi/text_layout.h"
 
+#include <cstdint>
+
 #include "win32/text.h"
 
 namespace fonts {
@@ -31,35 +33,56 @@ struct Span {
   std::size_t begin, end;
 };
 
-// Paragraphs end at CR LF, CR or LF; a break at the very end starts no further line.
-std::vector<Span> Paragraphs(std::u32string_view s) {
-  std::vector<Span> out;
+// Calls `take` with each paragraph until it returns false. Paragraphs end at CR LF, CR or LF; a
+// break at the very end starts no further line.
+template <class Take>
+void ForEachParagraph(std::u32string_view s, Take take) {
   std::size_t begin = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != U'\r' && s[i] != U'\n') continue;
-    out.push_back({begin, i});
+    if (!take(Span{begin, i})) return;
     if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') ++i;
     begin = i + 1;
   }
-  if (begin < s.size()) out.push_back({begin, s.size()});
-  return out;
+  if (begin < s.size()) take(Span{begin, s.size()});
+}
+
+// Where the pen stands after `c` when it stood at `x`.
+int Advanced(int x, char32_t c, const AdvanceOf& advance, const LayoutRules& rules) {
+  if ((rules.format & DT_EXPANDTABS) && rules.tabWidth > 0 && c == U'\t')
+    return (x / rules.tabWidth + 1) * rules.tabWidth;
+  return x + advance(c);
 }
 
 int Width(std::u32string_view s, const AdvanceOf& advance, const LayoutRules& rules) {
   return CharPositions(s, advance, rules).back();
 }
 
+// How many characters from `pos` fit on a line; each is measured once.
+std::size_t Fitting(std::u32string_view s, std::size_t pos, std::size_t end, const AdvanceOf& advance,
+                    const LayoutRules& rules) {
+  int x = 0;
+  std::size_t n = 0;
+  for (; pos + n < end; ++n) {
+    const int next = Advanced(x, s[pos + n], advance, rules);
+    if (next > rules.width) break;
+    x = next;
+  }
+  return n;
+}
+
 // Greedy wrapping: break after the last blank that fits. A word wider than the line keeps a line
 // of its own, unbroken, as Windows does (DT_CALCRECT then widens the rectangle). Blanks at a
-// break vanish.
-std::vector<Span> Wrap(std::u32string_view s, Span para, const AdvanceOf& advance, const LayoutRules& rules) {
-  std::vector<Span> out;
+// break vanish. The lines go to `out` until it holds `most`; the time is linear in what is wrapped.
+void Wrap(std::u32string_view s, Span para, const AdvanceOf& advance, const LayoutRules& rules, std::vector<Span>& out,
+          std::size_t most) {
   std::size_t pos = para.begin;
-  if (pos == para.end) return {para};
-  while (pos < para.end) {
-    const std::vector<int> x = CharPositions(s.substr(pos, para.end - pos), advance, rules);
-    std::size_t fit = 0;  // characters that fit
-    while (pos + fit < para.end && x[fit + 1] <= rules.width) ++fit;
+  if (pos == para.end) {
+    out.push_back(para);
+    return;
+  }
+  while (pos < para.end && out.size() < most) {
+    const std::size_t fit = Fitting(s, pos, para.end, advance, rules);
     if (pos + fit == para.end) {
       out.push_back({pos, para.end});
       break;
@@ -81,7 +104,6 @@ std::vector<Span> Wrap(std::u32string_view s, Span para, const AdvanceOf& advanc
     pos = cut;
     while (pos < para.end && IsBlank(s[pos])) ++pos;
   }
-  return out;
 }
 
 constexpr std::u32string_view kEllipsis = U"...";
@@ -119,12 +141,7 @@ void ApplyEllipsis(LayoutLine& line, const AdvanceOf& advance, const LayoutRules
 
 std::vector<int> CharPositions(std::u32string_view line, const AdvanceOf& advance, const LayoutRules& rules) {
   std::vector<int> x(line.size() + 1, 0);
-  const bool tabs = (rules.format & DT_EXPANDTABS) && rules.tabWidth > 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (tabs && line[i] == U'\t') x[i + 1] = (x[i] / rules.tabWidth + 1) * rules.tabWidth;
-    else
-      x[i + 1] = x[i] + advance(line[i]);
-  }
+  for (std::size_t i = 0; i < line.size(); ++i) x[i + 1] = Advanced(x[i], line[i], advance, rules);
   return x;
 }
 
@@ -135,23 +152,24 @@ std::vector<LayoutLine> LayoutText(std::u32string_view text, const AdvanceOf& ad
     source = StripPrefixes(text);
   const std::u32string_view s = source.chars;
 
+  const std::size_t most = rules.mostLines > 0 ? rules.mostLines : SIZE_MAX;
   std::vector<Span> spans;
   if (rules.format & DT_SINGLELINE) {
     if (!s.empty()) spans.push_back({0, s.size()});
   } else {
-    for (const Span& para : Paragraphs(s)) {
-      if (rules.format & DT_WORDBREAK) {
-        for (const Span& line : Wrap(s, para, advance, rules)) spans.push_back(line);
-      } else {
+    ForEachParagraph(s, [&](Span para) {
+      if (rules.format & DT_WORDBREAK) Wrap(s, para, advance, rules, spans, most);
+      else
         spans.push_back(para);
-      }
-    }
+      return spans.size() < most;
+    });
   }
 
   std::vector<LayoutLine> lines;
   for (const Span& span : spans) {
     LayoutLine line;
     line.chars = s.substr(span.begin, span.end - span.begin);
+    line.end = span.end;
     line.width = Width(line.chars, advance, rules);
     const auto u = static_cast<std::size_t>(source.underlined);
     if (source.underlined >= 0 && u >= span.begin && u < span.end) line.underlined = static_cast<int>(u - span.begin);

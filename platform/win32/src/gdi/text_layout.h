@@ -15,12 +15,14 @@ struct LayoutLine {
   std::u32string chars;
   int width = 0;
   int underlined = -1;  // index of the "&"-prefixed character, -1 for none
+  std::size_t end = 0;  // where the line ends in the text without its prefixes
 };
 
 struct LayoutRules {
   UINT format = 0;  // DT_* flags
   int width = 0;  // of the rectangle
   int tabWidth = 8;  // pixels between tab stops (DT_EXPANDTABS)
+  std::size_t mostLines = 0;  // lines past this many are not laid out; 0 for all
 };
 
 // Advance of each character from the line's start; one extra entry holds the line's width.

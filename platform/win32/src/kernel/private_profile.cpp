@@ -208,16 +208,17 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) 
   return size - 2;
 }
 
-// Reads a profile line by line for the calls that only look: `visit` gets each line's text without
-// its ending and returns false to stop. One line is held at a time, so a large file (a joke file's
-// data under its header) costs no more than its longest line. A file that cannot be opened, or
-// is no regular file of at most kMostProfileBytes, has no lines.
+// One line to `visit` without its CR; false when the visit stops.
 template <class Visit>
 bool VisitLine(std::string& text, Visit& visit) {
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return visit(ClassifyView(text));
 }
 
+// Reads a profile line by line for the calls that only look: `visit` gets each line's text without
+// its ending and returns false to stop. One line is held at a time, so a large file (a joke file's
+// data under its header) costs no more than its longest line. A file that cannot be opened, or
+// is no regular file of at most kMostProfileBytes, has no lines.
 template <class Visit>
 void ForEachLine(const fs::path& host, Visit visit) {
   const int fd = machine::OpenRegularFile(host, kMostProfileBytes);
