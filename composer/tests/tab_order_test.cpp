@@ -35,8 +35,8 @@ TEST_F(LogoFormTest, TabGoesThroughTheButtonsRowByRow) {
   TfmLogo* form = MakeForm();
   form->Show();
   PumpMessages();
-  const std::vector<std::string> rows = {"btLogo",    "btPreview", "btAnimation", "btStartup",
-                                         "btSave",    "btCancel",  "btHelp"};
+  const std::vector<std::string> rows = {"btLogo", "btPreview", "btAnimation", "btStartup",
+                                         "btSave", "btCancel",  "btHelp"};
   EXPECT_EQ(TabWalk(form, form->btLogo, 6, false), rows);
   EXPECT_EQ(TabWalk(form, form->btHelp, 6, true), std::vector<std::string>(rows.rbegin(), rows.rend()));
   FreeForm(form);
