@@ -250,7 +250,9 @@ void ToxCustomGraphicButton::MouseEnterLeave(bool Entering) {
 
 void ToxCustomGraphicButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (button_ && Parent() != button_ && button_->CanFocus()) button_->SetFocus();
+  // A left press takes the focus as the platform's push button does, so that Tab goes on from
+  // the button clicked; a face drawn straight on the parent takes it on any press.
+  if (button_ && (Parent() != button_ || Button == mbLeft) && button_->CanFocus()) button_->SetFocus();
   if (Button != mbLeft || !Enabled() || !HitTest(X, Y)) return;
   drawState_ = dsPressed;
   Repaint();

@@ -56,7 +56,7 @@ TForm1::TForm1(TComponent* owner) : runtime::Form(owner) {
   runtime::Place(Picture1, 480, 1440, 3255, 375);
   bar1 = new runtime::HScrollBar(this);
   bar1->SetParent(Picture1);
-  runtime::Place(bar1, 30, 30, 3165, 285);
+  runtime::Place(bar1, 30, 30, 3195, 315);  // fills the picture box inside its sunken edge
   bar1->SetRange(0, 15);
   Picture2 = new runtime::PictureBox(this);
   Picture2->SetParent(this);

@@ -3,6 +3,7 @@
 #include "runtime/controls.h"
 #include "classlib/streams.h"
 #include "win32/kernel.h"
+#include "win32/scrollbar_draw.h"
 
 namespace runtime {
 
@@ -106,22 +107,11 @@ void HScrollBar::SetValue(int value) {
 }
 
 void HScrollBar::Paint() {
-  const TRect r = ClientRect();
-  const int arrow = r.bottom;  // square arrow boxes at both ends
-  Canvas()->Brush()->SetColor(clBtnHighlight);
-  Canvas()->FillRect(r);
-  auto box = [&](int left, int width) {
-    RECT b{left, 0, left + width, r.bottom};
-    Canvas()->Brush()->SetColor(clBtnFace);
-    Canvas()->FillRect(b);
-    DrawEdge(Canvas()->Handle(), &b, EDGE_RAISED, BF_RECT);
-  };
-  box(0, arrow);
-  box(r.right - arrow, arrow);
-  const int track = r.right - 3 * arrow;
-  const int span = max_ - min_;
-  const int offset = span == 0 ? 0 : track * (value_ - min_) / span;
-  box(arrow + offset, arrow);
+  // A Min above Max runs the thumb from the right; the platform bar counts from its left.
+  const int low = std::min(min_, max_), high = std::max(min_, max_);
+  const int pos = min_ <= max_ ? value_ : low + high - value_;
+  const scrollbar::Geometry bar{ClientRect(), false, low, high, pos, 0};
+  scrollbar::DrawScrollBar(Canvas()->Handle(), bar, scrollbar::kNowhere, Enabled());
 }
 
 }  // namespace runtime

@@ -1,6 +1,7 @@
 #pragma once
 // The classic scroll bar's geometry, hit testing and painting, shared by the system's drop-down
-// list and the class library's scroll bar control, list boxes and scroll boxes.
+// list, the class library's scroll bar control, list boxes and scroll boxes, and the run-time
+// library's scroll bar.
 #include "win32/gdi.h"
 
 namespace scrollbar {
