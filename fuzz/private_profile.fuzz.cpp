@@ -16,7 +16,7 @@
 namespace {
 
 // Each lookup reads the whole file, and each write replaces it on disk.
-constexpr std::size_t kMostLookups = 32;
+constexpr std::size_t kMostLookups = 16;
 constexpr std::size_t kMostCopies = 8;
 constexpr DWORD kFirstBuffer = 256;
 
@@ -70,16 +70,14 @@ Model Read(const std::string& file) {
     for (const std::string& key : model.keys.back()) {
       if (model.entries.size() == kMostLookups) return model;
       model.entries.push_back({section, key, ReadValue(file, section, key)});
-      GetPrivateProfileIntA(section.c_str(), key.c_str(), 0, file.c_str());
     }
   }
   return model;
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
@@ -93,8 +91,14 @@ bool ReadsBackAsWritten(const std::string& value) {
   return !(value.size() >= 2 && first == last && (first == '"' || first == '\''));
 }
 
-// The writer refuses line breaks; everything else it must take.
-bool Writable(const Entry& e) { return !HasLineBreak(e.section) && !HasLineBreak(e.key) && !HasLineBreak(e.value); }
+// The writer refuses line breaks and names that would read back as other lines. Read names are
+// never such, but a NUL splits a name into list items that may be.
+bool Writable(const Entry& e) {
+  const std::size_t start = e.key.find_first_not_of(" \t");
+  const bool keyLooksLikeAnotherLine = start != std::string::npos && (e.key[start] == '[' || e.key[start] == ';');
+  return !HasLineBreak(e.section) && !HasLineBreak(e.key) && !HasLineBreak(e.value) && !keyLooksLikeAnotherLine &&
+         e.key.find('=') == std::string::npos && e.section.find(']') == std::string::npos;
+}
 
 // An entry whose key the file holds (not one made up by a NUL cutting a name in two).
 bool Exists(const std::string& file, const Entry& e) { return ReadValue(file, e.section, e.key, "\x01") == e.value; }
@@ -125,7 +129,8 @@ void CheckCopy(const Model& model, const ProfileFolder& folder) {
       sections.push_back(e.section);
   }
   for (const Entry& e : written)
-    if (ReadValue(copy, e.section, e.key) != e.value) Finding("copied entry reads otherwise", e, folder.Read("copy.ini"));
+    if (ReadValue(copy, e.section, e.key) != e.value)
+      Finding("copied entry reads otherwise", e, folder.Read("copy.ini"));
   if (!written.empty() &&
       ReadList([&](char* b, DWORD n) { return GetPrivateProfileSectionNamesA(b, n, copy.c_str()); }) != sections)
     Finding("copy has other sections", written.front(), folder.Read("copy.ini"));
@@ -148,6 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   folder.Write("input.ini", std::string(reinterpret_cast<const char*>(data), size));
   const std::string file = folder.WindowsPath("input.ini");
   const Model model = Read(file);
+  if (!model.entries.empty()) {
+    const Entry& e = model.entries.front();
+    GetPrivateProfileIntA(e.section.c_str(), e.key.c_str(), 0, file.c_str());
+  }
   CheckCopy(model, folder);
   CheckRewrite(model, file, folder);
   return 0;

@@ -35,26 +35,26 @@ std::vector<fuzz_seeds::Seed> fuzz_seeds::Seeds() {
                             {"Window", "Left", "-1"},
                             {"Window", "Maximized", "0"},
                             {"Settings", "Language", "English"}})},
-      {"joke-file-lf", Written(folder,
-                               "; a joke file\n"
-                               "orphan=before any section\n"
-                               "[Header]\n"
-                               "  Description =  Knock knock  \n"
-                               "Quoted=\" spaced \"\n"
-                               "Single='x'\n"
-                               "Half=\"open\n"
-                               ";Hidden=1\n"
-                               "\n"
-                               "[Data]\n"
-                               "Q: Who is there?\n"
-                               "[header]\n"
-                               "Format=ignored\n",
-                               {{"HEADER", "Format", "Q&A"}, {"Header", "Number", " -42 apples"}, {"data", "A", "Nobody"}})},
+      {"joke-file-lf",
+       Written(folder,
+               "; a joke file\n"
+               "orphan=before any section\n"
+               "[Header]\n"
+               "  Description =  Knock knock  \n"
+               "Quoted=\" spaced \"\n"
+               "Single='x'\n"
+               "Half=\"open\n"
+               ";Hidden=1\n"
+               "\n"
+               "[Data]\n"
+               "Q: Who is there?\n"
+               "[header]\n"
+               "Format=ignored\n",
+               {{"HEADER", "Format", "Q&A"}, {"Header", "Number", " -42 apples"}, {"data", "A", "Nobody"}})},
       {"odd-names", Written(folder, "[]\r\n=no key\r\n[ [nested] ]\r\n[unclosed\r\nk\r\nK=second\r\n[a\tb]\r\nk=v",
                             {{"", "", "empty"}, {"a\tb", "tab", "\t"}, {"new", "k", "'\"'"}})},
-      {"longer-than-a-chunk", Written(folder, "",
-                                      {{"Big", "Long", std::string(kLongValue, 'x')},
-                                       {"Big", "After", "1"},
-                                       {"After", "Key", "value"}})},
+      {"longer-than-a-chunk",
+       Written(folder, "",
+               {{"Big", "Long", std::string(kLongValue, 'x')}, {"Big", "After", "1"}, {"After", "Key", "value"}})},
   };
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A folder of this process's own for the private profile target and its seeds, named by its Z:
-// path so that no machine folder is needed, removed when the process ends.
+// path so that no machine folder is needed, removed when the process ends. Every write of a
+// profile is flushed to disk, so the folder lies in memory where the host has a place for it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <string>
 
 struct ProfileFolder {
-  std::filesystem::path host =
-      std::filesystem::temp_directory_path() / ("private_profile_fuzz_" + std::to_string(getpid()));
+  std::filesystem::path host = Base() / ("private_profile_fuzz_" + std::to_string(getpid()));
+  static std::filesystem::path Base() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+  }
   ProfileFolder() { std::filesystem::create_directories(host); }
   ~ProfileFolder() {
     std::error_code ignored;

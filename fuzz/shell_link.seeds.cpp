@@ -80,11 +80,8 @@ std::vector<fuzz_seeds::Seed> fuzz_seeds::Seeds() {
   shell::Link bare;
   bare.Target = "C:\\WINDOWS\\NOTEPAD.EXE";
   return {
-      {"bare", shell::EncodeLink(bare)},
-      {"empty-target", shell::EncodeLink(shell::Link{})},
-      {"full", shell::EncodeLink(Full())},
-      {"id-list", Rewritten(Full(), true, false)},
-      {"unicode", Rewritten(Full(), false, true)},
-      {"id-list-unicode", Rewritten(bare, true, true)},
+      {"bare", shell::EncodeLink(bare)},           {"empty-target", shell::EncodeLink(shell::Link{})},
+      {"full", shell::EncodeLink(Full())},         {"id-list", Rewritten(Full(), true, false)},
+      {"unicode", Rewritten(Full(), false, true)}, {"id-list-unicode", Rewritten(bare, true, true)},
   };
 }
