@@ -144,6 +144,32 @@ TEST_F(KernelPrivateProfile, WritesNewFilesAndRefusesBadOnes) {
   EXPECT_EQ(ReadHostFile(root.DriveC() / "new.ini"), "[Options]\r\nSound=1\r\n");
 }
 
+// A name the file cannot hold as a name would come back as another line: a key read as a section
+// header or comment, a key or section cut short.
+TEST_F(KernelPrivateProfile, RefusesNamesThatWouldReadAsOtherLines) {
+  const std::string before = ReadHostFile(Host());
+  struct Case {
+    const char* section;
+    const char* key;
+  };
+  const Case refused[] = {{"Header", "[]"},  {"Header", " [Injected]"}, {"Header", "; note"},
+                          {"Header", "a=b"}, {"Data]x", "Format"},      {"Header", "line\rbreak"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, "1", kIni));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(ReadHostFile(Host()), before);
+
+  // The same characters inside a name are kept.
+  ASSERT_TRUE(WritePrivateProfileStringA("Header", "a[b];c]", "1", kIni));
+  ASSERT_TRUE(WritePrivateProfileStringA("[Data", "Format", "2", kIni));
+  EXPECT_EQ(Get("Header", "a[b];c]"), "1");
+  EXPECT_EQ(Get("[Data", "Format"), "2");
+  EXPECT_EQ(Get("Header", "Format"), "Q&A");
+}
+
 TEST_F(KernelPrivateProfile, KeepsLineEndingsOfTheFile) {
   WriteHostFile(root.DriveC() / "unix.ini", "[A]\nx=1");
   ASSERT_TRUE(WritePrivateProfileStringA("A", "y", "2", "c:\\unix.ini"));

@@ -302,6 +302,15 @@ std::optional<std::string> Lookup(const fs::path& host, std::string_view section
 
 bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n"); }
 
+// A key written as "key=value" must read back as that key, not as a section header, a comment or
+// a shorter key; a section written as "[name]" must not end early.
+bool KeyReadsBack(LPCSTR key) {
+  if (!key) return true;
+  const std::string_view name = Trim(key);
+  return name.find('=') == std::string_view::npos && !(name.starts_with('[') || name.starts_with(';'));
+}
+bool SectionReadsBack(LPCSTR section) { return !std::strchr(section, ']'); }
+
 }  // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
@@ -345,8 +354,9 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     if (lpKeyName || lpString) SetLastError(ERROR_INVALID_PARAMETER);
     return !lpKeyName && !lpString;
   }
-  // A line break would write lines (even sections) the caller never meant.
-  if (HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) || HasLineBreak(lpString)) {
+  // A line break or a name the file cannot hold would write lines the caller never meant.
+  if (HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) || HasLineBreak(lpString) || !KeyReadsBack(lpKeyName) ||
+      !SectionReadsBack(lpAppName)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
