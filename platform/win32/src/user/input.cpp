@@ -28,6 +28,9 @@ struct InputState {
   // While the modes end because the user turned to another program, the activations they cause
   // stay ours: no window is raised over what the user turned to.
   std::atomic<bool> cancelling{false};
+  // Alt went down with no key or button pressed since, as of the last input message read: its
+  // release opens the menu bar.
+  std::atomic<bool> altAlone{false};
   // Guards the rest; never held while a window procedure runs.
   std::mutex data;
   // Bit 7 down, bit 0 toggled. `keys` is as of the last input message read (GetKeyState);
@@ -442,8 +445,12 @@ void NoteInputRead(const MSG& msg) {
     default: return;
   }
   std::lock_guard lock(State().data);
-  Press(State().keys[vk & 0xFF], down);
+  BYTE& key = State().keys[vk & 0xFF];
+  if (down && !(key & 0x80)) State().altAlone = vk == VK_MENU;
+  Press(key, down);
 }
+
+bool AltPressedAlone() { return State().altAlone; }
 
 void PumpInput() {
   host::InputEvent e;
