@@ -445,9 +445,9 @@ void NoteInputRead(const MSG& msg) {
     default: return;
   }
   std::lock_guard lock(State().data);
-  BYTE& key = State().keys[vk & 0xFF];
-  if (down && !(key & 0x80)) State().altAlone = vk == VK_MENU;
-  Press(key, down);
+  // Only the last key pressed repeats: Alt repeating has had no other key since.
+  if (down) State().altAlone = vk == VK_MENU;
+  Press(State().keys[vk & 0xFF], down);
 }
 
 bool AltPressedAlone() { return State().altAlone; }
