@@ -216,6 +216,12 @@ HWND MouseTarget(HWND surfaceTop, POINT pt, LRESULT* hit) {
   return target;
 }
 
+// A top-level window without a caption: a hint, a menu, a drop-down list.
+bool IsPopUp(HWND top) {
+  WindowPtr w = Find(top);
+  return w && (w->style & WS_CAPTION) != WS_CAPTION;
+}
+
 bool IsButtonDown(UINT message) {
   return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
@@ -335,8 +341,11 @@ void Route(const host::InputEvent& e) {
       break;
     case Kind::FocusIn:
       // The desktop moved the focus itself: follow it without asking the desktop back, or a late
-      // focus event for an earlier request would start a new one and the two never settle.
-      if (HWND top = TopLevelOfSurface(e.surface); top && IsWindowEnabled(top) && GetActiveWindow() != top)
+      // focus event for an earlier request would start a new one and the two never settle. A
+      // pop-up (a hint, a menu) never becomes active: without a window manager the desktop gives
+      // each window it shows the keyboard.
+      if (HWND top = TopLevelOfSurface(e.surface); top && IsPopUp(top) && GetActiveWindow() != top) break;
+      else if (top && IsWindowEnabled(top) && GetActiveWindow() != top)
         Activate(top, false);
       else if (top && !IsWindowEnabled(top) && GetActiveWindow() != top)
         BringActiveToFront();
