@@ -3,6 +3,7 @@
 #include "runtime/controls.h"
 #include "classlib/streams.h"
 #include "win32/kernel.h"
+#include "win32/scrollbar_draw.h"
 
 namespace runtime {
 
@@ -60,13 +61,16 @@ PictureBox::~PictureBox() { delete picture_; }
 
 void PictureBox::SetPictureFrom(const std::shared_ptr<TBitmap>& picture) { picture_->SetGraphic(picture.get()); }
 
+// The sunken border lies outside the client area, where the box's controls are placed.
+void PictureBox::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void PictureBox::Paint() {
-  TRect r = ClientRect();
   Canvas()->Brush()->SetColor(Color());
-  Canvas()->FillRect(r);
-  if (picture_->Graphic()) Canvas()->Draw(2, 2, picture_->Graphic());
-  RECT edge = r;
-  DrawEdge(Canvas()->Handle(), &edge, EDGE_SUNKEN, BF_RECT);
+  Canvas()->FillRect(ClientRect());
+  if (picture_->Graphic()) Canvas()->Draw(0, 0, picture_->Graphic());
 }
 
 Line::Line(TComponent* owner) : TGraphicControl(owner) {}
@@ -106,22 +110,11 @@ void HScrollBar::SetValue(int value) {
 }
 
 void HScrollBar::Paint() {
-  const TRect r = ClientRect();
-  const int arrow = r.bottom;  // square arrow boxes at both ends
-  Canvas()->Brush()->SetColor(clBtnHighlight);
-  Canvas()->FillRect(r);
-  auto box = [&](int left, int width) {
-    RECT b{left, 0, left + width, r.bottom};
-    Canvas()->Brush()->SetColor(clBtnFace);
-    Canvas()->FillRect(b);
-    DrawEdge(Canvas()->Handle(), &b, EDGE_RAISED, BF_RECT);
-  };
-  box(0, arrow);
-  box(r.right - arrow, arrow);
-  const int track = r.right - 3 * arrow;
-  const int span = max_ - min_;
-  const int offset = span == 0 ? 0 : track * (value_ - min_) / span;
-  box(arrow + offset, arrow);
+  // A Min above Max runs the bar the other way.
+  const int low = std::min(min_, max_), high = std::max(min_, max_);
+  const int at = min_ <= max_ ? value_ : low + high - value_;
+  const scrollbar::Geometry bar{ClientRect(), false, low, high, at, 0};
+  scrollbar::DrawScrollBar(Canvas()->Handle(), bar, scrollbar::kNowhere, true);
 }
 
 }  // namespace runtime

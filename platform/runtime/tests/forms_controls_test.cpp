@@ -12,6 +12,7 @@
 #include "classlib/testing/application.h"
 #include "classlib/testing/dialogs.h"
 #include "win32/testing/machine_root.h"
+#include "win32/testing/windows.h"
 
 namespace {
 
@@ -43,6 +44,50 @@ struct ProbeForm : runtime::Form {
   bool endInLoad = false;
   std::optional<int> exitCodeInLoad;
 };
+
+// A scroll bar showing progress in a picture box, as the installer's: the box's border lies
+// outside the area its controls are placed in, and the bar has its arrows and a thumb that moves.
+TEST_F(VbForms, AScrollBarInAPictureBoxFillsTheBoxAndShowsItsValue) {
+  auto* form = new runtime::Form(Application);
+  auto* box = new runtime::PictureBox(form);
+  box->SetParent(form);
+  runtime::Place(box, 0, 0, 3255, 375);
+  auto* bar = new runtime::HScrollBar(form);
+  bar->SetParent(box);
+  runtime::Place(bar, 30, 30, 3165, 285);
+  bar->SetRange(0, 15);
+  form->Show();
+  PumpMessages();
+  RECT inside{};
+  GetClientRect(box->Handle(), &inside);
+  EXPECT_EQ(inside.right, box->Width() - 4);
+  EXPECT_EQ(bar->Left() + bar->Width(), inside.right);
+  EXPECT_EQ(bar->Top() + bar->Height(), inside.bottom);
+
+  const std::uint32_t face = 0xC0C0C0;
+  const int h = bar->Height(), w = bar->Width();
+  auto thumbAt = [&](const host::Image& shot, int x) {
+    return shot.At(x, h / 2) == face && shot.At(x + 1, h / 2) == face;
+  };
+  auto inked = [&](const host::Image& shot, int left) {
+    int dark = 0;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = left + 2; x < left + h - 2; ++x) dark += shot.At(x, y) == 0;
+    return dark;
+  };
+  const host::Image first = CaptureClient(bar->Handle());
+  ASSERT_EQ(first.width, w);
+  EXPECT_GT(inked(first, 0), 0) << "the left arrow";
+  EXPECT_GT(inked(first, w - h), 0) << "the right arrow";
+  EXPECT_TRUE(thumbAt(first, h + h / 2));
+  EXPECT_FALSE(thumbAt(first, w - h - h / 2));
+  bar->SetValue(15);
+  PumpMessages();
+  const host::Image last = CaptureClient(bar->Handle());
+  EXPECT_FALSE(thumbAt(last, h + h / 2));
+  EXPECT_TRUE(thumbAt(last, w - h - h / 2));
+  delete form;
+}
 
 TEST_F(VbForms, LoadRunsBeforeTheWindowShowsAndUnloadGivesAFreshForm) {
   int made = 0;

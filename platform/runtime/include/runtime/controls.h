@@ -138,6 +138,7 @@ class PictureBox : public TCustomControl {
   void SetPictureFrom(const std::shared_ptr<TBitmap>& picture);
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
 
  private:
