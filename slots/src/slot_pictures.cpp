@@ -171,12 +171,11 @@ TSlotPicture About() {
     const int x = static_cast<int>(seed >> 8) % kWidth, y = static_cast<int>(seed >> 20) % 240;
     canvas.Set(x, y, Colour(canvas, {255, 255, static_cast<int>(200 + (seed & 55))}));
   }
-  // The moon and its path on the sea.
+  // The moon; the sea below it stays dark, the About box's lines of text lie there.
   const std::uint8_t moon = Colour(canvas, {250, 240, 200});
   for (int y = -30; y <= 30; ++y)
     for (int x = -30; x <= 30; ++x)
       if (x * x + y * y <= 900) canvas.Set(330 + x, 70 + y, moon);
-  for (int y = 262; y < 292; y += 6) canvas.Fill(330 - (y - 250) / 8, y, (y - 250) / 4, 2, moon);
   // Three screens, each showing its slot's colours.
   for (int slot = 0; slot < 3; ++slot) {
     const int x0 = 40 + slot * 120, y0 = 300, w = 100, h = 70;

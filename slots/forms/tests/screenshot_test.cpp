@@ -167,6 +167,8 @@ void ShootAbout(TFaults& faults) {
   const TShot shot = Shoot(FAbout, "about", [&](const TShot& s) { return s.At(330, 70) == 0xFAF0C8; });
   if (shot.At(330, 70) != 0xFAF0C8) faults.Add("the About picture does not show");
   if (shot.Count(8, 20, 411, 19, 0xFFFFFF) < 50) faults.Add("no white text over the About picture");
+  // The lines of text over the sea have nothing of the moon's colour among their letters.
+  if (shot.Count(0, 250, 427, 60, 0xFAF0C8) > 0) faults.Add("the moon's colour runs through the About box's text");
   if (FAbout->lbRes->Caption().find(" bits, ") == std::string::npos) faults.Add("lbRes: " + FAbout->lbRes->Caption());
   FAbout->Hide();
 }
