@@ -362,3 +362,26 @@ TEST_F(LogoFormTest, TheStoredJokeFileIsSelectedWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// Tab walks the buttons under the picture row by row, left to right.
+TEST_F(LogoFormTest, TabWalksTheButtonsRowByRow) {
+  TfmLogo* form = MakeForm();
+  form->Show();
+  PumpMessages();
+  const std::vector<TWinControl*> rows = {form->btLogo, form->btPreview, form->btAnimation, form->btStartup,
+                                          form->btSave, form->btCancel,  form->btHelp};
+  form->btLogo->SetFocus();
+  PumpMessages();
+  std::vector<std::string> walked{form->btLogo->Name()};
+  for (size_t i = 1; i < rows.size(); ++i) {
+    InjectKey(VK_TAB, true);
+    InjectKey(VK_TAB, false);
+    PumpMessages();
+    TWinControl* focused = TWinControl::FindControl(GetFocus());
+    walked.push_back(focused ? focused->Name() : "?");
+  }
+  std::vector<std::string> expected;
+  for (TWinControl* c : rows) expected.push_back(c->Name());
+  EXPECT_EQ(walked, expected);
+  FreeForm(form);
+}
