@@ -27,6 +27,7 @@
 #include "win32/shell.h"
 #include "host/testing/outside_tools.h"
 #include "host/testing/time_limits.h"
+#include "win32/testing/machine_root.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class TarnquillProcessTest : public LogoFormTest {
   }
 
   std::filesystem::path Program() const { return program_; }
+  ScopedLogOnProgramOnPath logOnProgram_{MACHINE_FOLDER_PROGRAM};  // for the StartUp shortcut made here
   std::string WindowsFolder() const { return machine::WindowsPath(folder_) + "\\"; }
 
   // Runs the program as log-on would, with no desktop to show on.

@@ -440,13 +440,14 @@ std::vector<std::string> TPGOpenDialog::InfoLines() const {
 // The lines are labels on the dialog's face in the dialog's own font: in the small font they were
 // once asked in, letters dropped out.
 void TPGOpenDialog::PaintInfo(HDC DC) {
-  if (!showInfo_ || !infoValid_) return;
-  const std::vector<std::string> lines = InfoLines();
+  // The face is painted also without lines: the last file's would stay beside an empty preview.
   RECT client{};
   GetClientRect(infoWnd_, &client);
   HBRUSH face = CreateSolidBrush(ColorToRGB(clBtnFace));
   FillRect(DC, &client, face);
   DeleteObject(face);
+  if (!showInfo_ || !infoValid_) return;
+  const std::vector<std::string> lines = InfoLines();
   HGDIOBJ old = SelectObject(DC, reinterpret_cast<HGDIOBJ>(SendMessageA(fileDlgWnd_, WM_GETFONT, 0, 0)));
   SetBkMode(DC, TRANSPARENT);
   SetTextColor(DC, ColorToRGB(clBtnText));

@@ -2,6 +2,7 @@
 // the settled preview and its worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -229,6 +230,30 @@ TEST_F(PreviewDialog, TheInformationLinesAreLabelsOnTheFaceInTheDialogsFont) {
     EXPECT_GE(right - left + 1, width - kInkBearing);
     EXPECT_LE(right + 1, width);
   }
+}
+
+// A file it cannot read takes the lines of the one before with the preview: the panel is bare.
+TEST_F(PreviewDialog, AnUnreadableFileLeavesTheInformationPanelBare) {
+  host::Image before, after;
+  SetCommonDialogScript([&](HWND dialog) {
+    ClickFileListItem(dialog, "gray.bmp");
+    PumpUntil([&] { return !dialog_->InfoLines().empty() && dialog_->PreviewGraphic(); });
+    PumpMessages();
+    before = CaptureClient(dialog_->InfoWnd());
+    ClickFileListItem(dialog, "notes.txt");
+    PumpMessages();
+    after = CaptureClient(dialog_->InfoWnd());
+    SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  EXPECT_FALSE(dialog_->Execute());
+  ASSERT_GT(after.width * after.height, 0);
+  const std::uint32_t face = static_cast<std::uint32_t>(ColorToRGB(clBtnFace));
+  const std::uint32_t faceShown = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+  auto inked = [&](const host::Image& panel) {
+    return std::count_if(panel.pixels.begin(), panel.pixels.end(), [&](std::uint32_t p) { return p != faceShown; });
+  };
+  EXPECT_GT(inked(before), 0) << "the readable file's lines did not show";
+  EXPECT_EQ(inked(after), 0);
 }
 
 TEST_F(PreviewDialog, ASelectionChangedWhileTheSettledStartWaitsSettlesAgain) {

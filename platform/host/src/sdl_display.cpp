@@ -124,7 +124,13 @@ class SdlDisplay final : public Display {
     activations_.Forget(id);
   }
   void Show(SurfaceId id, bool shown) override {
-    if (NativeWindow* w = Find(id)) shown ? SDL_ShowWindow(w->window) : SDL_HideWindow(w->window);
+    NativeWindow* w = Find(id);
+    if (!w) return;
+    if (!shown) return SDL_HideWindow(w->window);
+    // A pop-up (a hint, a menu) never takes the keyboard.
+    const XFocus before = w->desc.borderless ? FocusBefore(w->window) : XFocus{};
+    SDL_ShowWindow(w->window);
+    if (w->desc.borderless) GiveFocusBack(w->window, before);
   }
   void Place(SurfaceId id, int x, int y, int width, int height) override {
     NativeWindow* w = Find(id);

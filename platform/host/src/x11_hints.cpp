@@ -225,6 +225,27 @@ bool RingBell(SDL_Window* window) {
   return true;
 }
 
+XFocus FocusBefore(SDL_Window* window) {
+  const XWindow x = XWindowOf(window);
+  XFocus before;
+  if (!x.display) return before;
+  ::Window focus = 0;
+  XGetInputFocus(x.display, &focus, &before.revert);
+  before.window = focus;
+  return before;
+}
+
+void GiveFocusBack(SDL_Window* popUp, const XFocus& before) {
+  const XWindow x = XWindowOf(popUp);
+  if (!x.display || before.window == x.window) return;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x.display, &focus, &revert);
+  if (focus != x.window) return;
+  XSetInputFocus(x.display, before.window, before.revert, CurrentTime);
+  XFlush(x.display);
+}
+
 bool KeyboardFocusAmong(const std::vector<SDL_Window*>& windows) {
   std::vector<::Window> ours;
   ::Display* display = nullptr;

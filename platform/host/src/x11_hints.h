@@ -45,6 +45,15 @@ bool FrameExtentsOf(SDL_Window* window, Insets& frame);
 // waiting in Xlib's buffer is sent first, as the server would otherwise never answer it. False,
 // without waiting, when the window is no X window.
 bool AwaitXInput(SDL_Window* window, int wakeFd, int timeoutMs);
+// The X keyboard focus and how it reverts, as they are before a pop-up is shown.
+struct XFocus {
+  unsigned long window = 0;
+  int revert = 0;
+};
+XFocus FocusBefore(SDL_Window* window);
+// Gives the keyboard back when showing the pop-up took it: without a window manager SDL gives
+// every window it shows the keyboard, and it goes nowhere once the pop-up hides.
+void GiveFocusBack(SDL_Window* popUp, const XFocus& before);
 // From now on a lost X connection (the server ended, the user logged out) ends the process at
 // once with kDesktopLostStatus and one line on standard error. Xlib's own handler calls exit(),
 // whose destructors then wait on the dead connection for ever.

@@ -193,3 +193,40 @@ TEST_F(MenusTest, ABarTitleWithoutAPopUpIsChosenByAClickOrReturn) {
   SetMenu(owner_, nullptr);
   DestroyMenu(bar);
 }
+
+// F10 or Alt alone lights the bar's first title; Down opens its pop-up at its first item. Alt held
+// for another key, or pressed again while the bar is lit, leaves the bar closed.
+TEST_F(MenusTest, F10OrAltAloneLightsTheFirstTitleAndDownOpensIt) {
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu_), "&File");
+  AppendMenuA(bar, MF_STRING, 30, "&About");
+  ASSERT_TRUE(SetMenu(owner_, bar));
+  PumpMessages();
+  // The lit title is selected, and again as its pop-up opens.
+  const std::vector<std::string> opened{"select 0", "select 0", "init", "select 10", "closed", "command 10"};
+  for (int key : {VK_F10, VK_MENU}) {
+    SCOPED_TRACE(key);
+    log_.clear();
+    Key(key);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    PumpMessages();
+    PumpMessages();
+    EXPECT_EQ(log_, opened);
+    // A title opened at once would take Down to the grayed item, where Return chooses nothing.
+  }
+  log_.clear();
+  InjectKey(VK_MENU, true);
+  Key('X');
+  InjectKey(VK_MENU, false);
+  Key(VK_F10);
+  Key(VK_MENU);  // closes the lit bar; its release opens nothing
+  Key(VK_DOWN);
+  Key(VK_ESCAPE);  // would close a bar opened again
+  PumpMessages();
+  PumpMessages();
+  EXPECT_EQ(log_, (std::vector<std::string>{"select 0", "closed"}));
+  menu_ = CreatePopupMenu();  // the old one went with the bar
+  SetMenu(owner_, nullptr);
+  DestroyMenu(bar);
+}

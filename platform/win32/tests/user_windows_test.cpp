@@ -203,6 +203,25 @@ TEST_F(UserWindows, MetricsAreTheClassicOnes) {
   EXPECT_EQ(work.right, 1024);
 }
 
+TEST_F(UserWindows, AWindowIsKeptWholeInTheWorkArea) {
+  struct Case {
+    int x, y, width, height;
+    POINT at;
+  };
+  const Case cases[] = {
+      {100, 50, 300, 200, {100, 50}},  // inside: stays
+      {1000, 800, 300, 200, {724, 568}},  // beyond the right and bottom: whole at the edges
+      {-40, -10, 300, 200, {0, 0}},  // beyond the left and top
+      {5, 5, 1200, 900, {0, 0}},  // larger than the work area: from its left and top
+      {-32768, 32767, 10, 10, {0, 758}},  // far out either way
+  };
+  for (const Case& c : cases) {
+    const POINT at = InsideWorkArea(c.x, c.y, c.width, c.height);
+    EXPECT_EQ(at.x, c.at.x) << c.x << "," << c.y;
+    EXPECT_EQ(at.y, c.at.y) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
 
 TEST_F(UserWindows, PlacementKeepsTheNormalRectangleWhileMinimisedOrMaximised) {

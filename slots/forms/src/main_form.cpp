@@ -358,8 +358,10 @@ void TFMain::FormCreate(TObject*) {
   const TSlotSettings settings = ReadSlotSettings(StartDir, Left(), Top());
   LastUsedDir = settings.LastUsedDir;
   LastUsedIndex = settings.LastUsedIndex;
-  SetLeft(settings.Left);
-  SetTop(settings.Top);
+  // A position stored on a larger screen would leave the window beyond this one.
+  const POINT at = InsideWorkArea(settings.Left, settings.Top, Width(), Height());
+  SetLeft(at.x);
+  SetTop(at.y);
   WinDir = WindowsFolder();
   Files = std::make_unique<TSlotFiles>(WinDir, StartDir);
   Files->Owner = Handle();

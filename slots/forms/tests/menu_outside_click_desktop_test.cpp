@@ -1,6 +1,6 @@
 // Corvane on a desktop, driven with real X input: its open menu closes without a choice when the
 // user clicks another program's window, the keys typed there choose nothing, and the next click
-// on the menu bar opens the menu again.
+// on the menu bar opens the menu again. F10 or Alt alone, then Down, open the first menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,6 +56,23 @@ TEST_F(CorvaneMenuDesktop, AClickOnAnotherProgramClosesTheMenuWithoutAChoice) {
   RealInput("mousemove " + onTitle + " click 1");
   EXPECT_TRUE(WaitFor(kDesktopPatience, MenuShown)) << "the first click on the menu bar was lost";
   RealInput("key Escape");
+}
+
+TEST_F(CorvaneMenuDesktop, F10OrAltAloneThenDownOpensTheFirstMenu) {
+  ScopedMachineRoot root;
+  const std::filesystem::path folder = root.Path() / "corvane";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = CopyProgramFolder(CORVANE_PROGRAM, folder, "");
+  DesktopProgram corvane(program.string(), "Corvane", folder.string());
+  ASSERT_NE(corvane.Client().x, -1) << "the window manager did not take the main window";
+  for (const char* key : {"F10", "alt"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(corvane.Idle(kDesktopPatience));
+    RealInput(std::string("key ") + key + " Down");
+    EXPECT_TRUE(WaitFor(kDesktopPatience, MenuShown)) << "the menu did not open";
+    RealInput("key Escape Escape");
+    ASSERT_TRUE(WaitFor(kDesktopPatience, [] { return !MenuShown(); })) << "Escape left the menu open";
+  }
 }
 
 }  // namespace

@@ -656,6 +656,9 @@ int WheelNotches(WPARAM wheelWParam);
 // Where a top-level window of this size goes, centred on the work area (SPI_GETWORKAREA); one
 // larger than the work area starts at its left or top edge.
 POINT CentredOnWorkArea(int width, int height);
+// Where a top-level window of this size placed at (x, y) goes to lie whole in the work area, moved
+// no further than it must; one larger than the work area starts at its left or top edge.
+POINT InsideWorkArea(int x, int y, int width, int height);
 int WheelScrollLines(WPARAM wheelWParam);
 
 constexpr UINT MB_OK = 0x00000000;

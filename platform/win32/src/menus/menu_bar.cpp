@@ -35,10 +35,10 @@ int TitleAt(HWND window, POINT screen) {
   return -1;
 }
 
-void Open(HWND window, int title, bool fromKeyboard) {
+void Open(HWND window, int title, BarStart start) {
   HMENU menu = MenuOf(window);
   if (title < 0 || title >= GetMenuItemCount(menu)) return;
-  const UINT chosen = TrackMenu(window, menu, window, title, fromKeyboard, POINT{0, 0}, 0);
+  const UINT chosen = TrackMenu(window, menu, window, title, start, POINT{0, 0}, 0);
   if (chosen) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
@@ -67,7 +67,7 @@ LRESULT BarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCLBUTTONDOWN:
       if (wParam == static_cast<WPARAM>(HTMENU)) {
-        Open(window, TitleAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+        Open(window, TitleAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), BarStart::Mouse);
         return 0;
       }
       break;
@@ -79,7 +79,7 @@ LRESULT BarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto m = FindMenu(menu);
         for (size_t i = 0; m && key && i < m->items.size(); ++i)
           if (itemsearch::AccessKey(m->items[i].text) == key) title = static_cast<int>(i);
-        Open(window, title, true);
+        Open(window, title, key ? BarStart::AccessKey : BarStart::TitleLit);
         return 0;
       }
       break;

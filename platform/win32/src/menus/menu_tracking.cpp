@@ -28,6 +28,7 @@ struct Tracking {
   UINT chosen = 0;
   bool done = false;
   bool notify = true;
+  WPARAM endOnRelease = 0;  // Alt or F10 pressed: the menu ends when it comes up, and takes that release
 };
 
 Tracking* gTracking = nullptr;
@@ -112,6 +113,15 @@ void SetHot(Tracking& t, size_t index, int hot) {
   l.hot = hot;
   Repaint(l.window);
   Select(t, l.menu, hot);
+}
+
+// Lights the bar's title with its pop-up closed; the bar takes the mouse.
+void LightTitle(Tracking& t, int title) {
+  CloseLevelsFrom(t, 0);
+  t.barHot = title;
+  DrawMenuBar(t.bar);
+  Select(t, t.barMenu, title);
+  SetCapture(t.bar);
 }
 
 // Opens the pop-up of the bar's title.
@@ -209,48 +219,77 @@ void MoveHot(Tracking& t, int direction) {
   SetHot(t, t.levels.size() - 1, k);
 }
 
+// Opens the pop-up of the lit title with its first item lit; a title without one is chosen on
+// Return only.
+void OpenLitTitle(Tracking& t, bool choose) {
+  if (!GetSubMenu(t.barMenu, t.barHot)) {
+    if (choose) ChooseTitle(t);
+    return;
+  }
+  OpenTitle(t, t.barHot);
+  if (!t.levels.empty()) MoveHot(t, 1);
+}
+
+// Another title of the bar: opened while a pop-up is open, else only lit.
+void MoveToTitle(Tracking& t, int title) {
+  if (t.levels.empty()) LightTitle(t, title);
+  else
+    OpenTitle(t, title);
+}
+
 void HandleKey(Tracking& t, WPARAM key) {
   const bool inBarLevel = t.bar && t.levels.size() <= 1;
+  const bool titleLit = t.bar && t.levels.empty();
   switch (key) {
     case VK_ESCAPE:
       if (t.levels.size() > 1) CloseLevelsFrom(t, t.levels.size() - 1);
       else
         t.done = true;
       return;
-    case VK_UP: return t.levels.empty() ? void() : MoveHot(t, -1);
+    case VK_UP:
     case VK_DOWN:
+      if (titleLit) return OpenLitTitle(t, false);
       if (t.levels.empty()) return;
-      return MoveHot(t, 1);
+      return MoveHot(t, key == VK_UP ? -1 : 1);
     case VK_RIGHT:
       if (!t.levels.empty()) {
         Level& l = t.levels.back();
         auto m = FindMenu(l.menu);
         if (m && l.hot >= 0 && m->items[static_cast<size_t>(l.hot)].popup) return OpenHotPopup(t, true);
       }
-      if (t.bar) OpenTitle(t, (t.barHot + 1) % std::max(1, GetMenuItemCount(t.barMenu)));
+      if (t.bar) MoveToTitle(t, (t.barHot + 1) % std::max(1, GetMenuItemCount(t.barMenu)));
       return;
     case VK_LEFT:
       if (!inBarLevel && t.levels.size() > 1) return CloseLevelsFrom(t, t.levels.size() - 1);
       if (t.bar) {
         const int n = std::max(1, GetMenuItemCount(t.barMenu));
-        OpenTitle(t, (t.barHot + n - 1) % n);
+        MoveToTitle(t, (t.barHot + n - 1) % n);
       }
       return;
     case VK_RETURN:
       if (!t.levels.empty()) Choose(t);
       else if (t.bar)
-        ChooseTitle(t);
+        OpenLitTitle(t, true);
       return;
     default: return;
   }
 }
 
 void HandleChar(Tracking& t, char c) {
-  if (t.levels.empty()) return;
+  const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (t.levels.empty()) {
+    // A lit title: the key opens the bar's title it stands for.
+    auto bar = t.bar ? FindMenu(t.barMenu) : nullptr;
+    for (size_t i = 0; bar && i < bar->items.size(); ++i)
+      if (itemsearch::AccessKey(bar->items[i].text) == key) {
+        t.barHot = static_cast<int>(i);
+        return OpenLitTitle(t, true);
+      }
+    return;
+  }
   Level& l = t.levels.back();
   auto m = FindMenu(l.menu);
   if (!m) return;
-  const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (size_t i = 0; i < m->items.size(); ++i)
     if (itemsearch::AccessKey(m->items[i].text) == key && m->items[i].Enabled()) {
       SetHot(t, t.levels.size() - 1, static_cast<int>(i));
@@ -302,7 +341,9 @@ void HandleMouse(Tracking& t, const MSG& msg, bool right) {
 
 void HandleKeyDown(Tracking& t, MSG& msg) {
   TranslateMessage(&msg);  // access keys come as characters
-  if (msg.wParam == static_cast<WPARAM>(VK_MENU) || msg.wParam == static_cast<WPARAM>(VK_F10)) t.done = true;
+  // Ended at the release, which would otherwise reach the window and open the bar again.
+  if (msg.wParam == static_cast<WPARAM>(VK_MENU) || msg.wParam == static_cast<WPARAM>(VK_F10))
+    t.endOnRelease = msg.wParam;
   else
     HandleKey(t, msg.wParam);
 }
@@ -326,17 +367,22 @@ void HandleMessage(Tracking& t, MSG& msg, bool right) {
   }
   if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) return HandleKeyDown(t, msg);
   if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) return HandleChar(t, static_cast<char>(msg.wParam));
-  if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) return;
+  if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+    if (t.endOnRelease && msg.wParam == t.endOnRelease) t.done = true;
+    return;
+  }
   Dispatch(t, msg);
 }
 
-void StartTracking(Tracking& t, HMENU menu, int startTitle, bool fromKeyboard, POINT at) {
+void StartTracking(Tracking& t, HMENU menu, int startTitle, BarStart start, POINT at) {
   gTracking = &t;
   // Keys come as the focus window's; without one they would not reach the menu.
   if (!GetFocus()) SetFocus(t.owner);
-  if (t.bar) {
+  if (t.bar && start == BarStart::TitleLit) {
+    LightTitle(t, startTitle);
+  } else if (t.bar) {
     OpenTitle(t, startTitle);
-    if (fromKeyboard && !t.levels.empty()) MoveHot(t, 1);
+    if (start == BarStart::AccessKey && !t.levels.empty()) MoveHot(t, 1);
   } else {
     OpenLevel(t, menu, 0, at, nullptr);
   }
@@ -344,14 +390,14 @@ void StartTracking(Tracking& t, HMENU menu, int startTitle, bool fromKeyboard, P
 
 }  // namespace
 
-UINT TrackMenu(HWND owner, HMENU menu, HWND barWindow, int startTitle, bool fromKeyboard, POINT at, UINT flags) {
+UINT TrackMenu(HWND owner, HMENU menu, HWND barWindow, int startTitle, BarStart start, POINT at, UINT flags) {
   if (gTracking) return 0;  // one menu at a time
   Tracking t;
   t.owner = owner;
   t.bar = barWindow;
   t.barMenu = barWindow ? menu : nullptr;
   t.notify = !(flags & TPM_NONOTIFY);
-  StartTracking(t, menu, startTitle, fromKeyboard, at);
+  StartTracking(t, menu, startTitle, start, at);
   const bool right = (flags & TPM_RIGHTBUTTON) != 0;
   MSG msg;
   bool quit = false;
@@ -385,7 +431,7 @@ bool EndTracking() {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!menus::FindMenu(menu) || !IsWindow(owner)) return FALSE;
-  const UINT chosen = menus::TrackMenu(owner, menu, nullptr, 0, false, POINT{x, y}, flags);
+  const UINT chosen = menus::TrackMenu(owner, menu, nullptr, 0, menus::BarStart::Mouse, POINT{x, y}, flags);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (!chosen) return FALSE;
   PostMessageA(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);

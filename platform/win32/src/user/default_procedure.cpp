@@ -138,6 +138,14 @@ LRESULT SysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
   return 0;
 }
 
+// F10 or Alt pressed alone and released: the window's menu bar takes the keyboard.
+LRESULT SysKeyUp(HWND window, WPARAM key) {
+  const bool f10 = key == static_cast<WPARAM>(VK_F10) && GetKeyState(VK_SHIFT) >= 0;
+  if (f10 || (key == static_cast<WPARAM>(VK_MENU) && AltPressedAlone()))
+    SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return 0;
+}
+
 LRESULT NcPress(HWND window, WPARAM hit, LPARAM lParam) {
   if (hit == static_cast<WPARAM>(HTVSCROLL) || hit == static_cast<WPARAM>(HTHSCROLL))
     StartScrollBarTracking(window, static_cast<LRESULT>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -193,6 +201,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CANCELMODE: return CancelMode(window);
     case WM_SYSCOMMAND: return SysCommand(window, wParam);
     case WM_SYSKEYDOWN: return SysKeyDown(window, wParam, lParam);
+    case WM_SYSKEYUP: return SysKeyUp(window, wParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: return NcPress(window, wParam, lParam);
     case WM_NCLBUTTONUP: return NcRelease(window, wParam);

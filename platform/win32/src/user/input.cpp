@@ -28,6 +28,9 @@ struct InputState {
   // While the modes end because the user turned to another program, the activations they cause
   // stay ours: no window is raised over what the user turned to.
   std::atomic<bool> cancelling{false};
+  // Alt went down with no key or button pressed since, as of the last input message read: its
+  // release opens the menu bar.
+  std::atomic<bool> altAlone{false};
   // Guards the rest; never held while a window procedure runs.
   std::mutex data;
   // Bit 7 down, bit 0 toggled. `keys` is as of the last input message read (GetKeyState);
@@ -213,6 +216,12 @@ HWND MouseTarget(HWND surfaceTop, POINT pt, LRESULT* hit) {
   return target;
 }
 
+// A top-level window without a caption: a hint, a menu, a drop-down list.
+bool IsPopUp(HWND top) {
+  WindowPtr w = Find(top);
+  return w && (w->style & WS_CAPTION) != WS_CAPTION;
+}
+
 bool IsButtonDown(UINT message) {
   return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
@@ -332,8 +341,11 @@ void Route(const host::InputEvent& e) {
       break;
     case Kind::FocusIn:
       // The desktop moved the focus itself: follow it without asking the desktop back, or a late
-      // focus event for an earlier request would start a new one and the two never settle.
-      if (HWND top = TopLevelOfSurface(e.surface); top && IsWindowEnabled(top) && GetActiveWindow() != top)
+      // focus event for an earlier request would start a new one and the two never settle. A
+      // pop-up (a hint, a menu) never becomes active: without a window manager the desktop gives
+      // each window it shows the keyboard.
+      if (HWND top = TopLevelOfSurface(e.surface); top && IsPopUp(top) && GetActiveWindow() != top) break;
+      else if (top && IsWindowEnabled(top) && GetActiveWindow() != top)
         Activate(top, false);
       else if (top && !IsWindowEnabled(top) && GetActiveWindow() != top)
         BringActiveToFront();
@@ -442,8 +454,12 @@ void NoteInputRead(const MSG& msg) {
     default: return;
   }
   std::lock_guard lock(State().data);
+  // Only the last key pressed repeats: Alt repeating has had no other key since.
+  if (down) State().altAlone = vk == VK_MENU;
   Press(State().keys[vk & 0xFF], down);
 }
+
+bool AltPressedAlone() { return State().altAlone; }
 
 void PumpInput() {
   host::InputEvent e;

@@ -6,6 +6,8 @@ namespace user {
 // Reads the display's input and turns it into messages for the windows under the mouse, with the
 // capture or with the keyboard focus.
 void PumpInput();
+// Whether Alt, last pressed, went down with no other key or button pressed since.
+bool AltPressedAlone();
 // An input message was read: GetKeyState now answers as of it.
 void NoteInputRead(const MSG& msg);
 // A window is going away: the focus, activation and capture it holds are given up.

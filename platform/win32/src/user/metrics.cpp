@@ -102,6 +102,12 @@ POINT CentredOnWorkArea(int width, int height) {
                work.top + std::max<LONG>(0, (work.bottom - work.top - height) / 2)};
 }
 
+POINT InsideWorkArea(int x, int y, int width, int height) {
+  const RECT work = WorkArea();
+  return POINT{std::max<LONG>(work.left, std::min<LONG>(x, work.right - width)),
+               std::max<LONG>(work.top, std::min<LONG>(y, work.bottom - height))};
+}
+
 int WheelNotches(WPARAM wheelWParam) { return static_cast<SHORT>(HIWORD(wheelWParam)) / WHEEL_DELTA; }
 
 int WheelScrollLines(WPARAM wheelWParam) {
