@@ -237,7 +237,9 @@ XFocus FocusBefore(SDL_Window* window) {
 
 void GiveFocusBack(SDL_Window* popUp, const XFocus& before) {
   const XWindow x = XWindowOf(popUp);
-  if (!x.display || before.window == x.window) return;
+  // With the keyboard nowhere before (None, PointerRoot) there is nothing to give back, and
+  // sending it there would read as the keyboard leaving the program, cancelling the pop-up.
+  if (!x.display || before.window == x.window || before.window <= PointerRoot) return;
   ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(x.display, &focus, &revert);
