@@ -140,4 +140,26 @@ TEST_F(TarnquillDesktop, PopUpsCloseAsACancelOnAClickOnAnotherProgram) {
   EXPECT_EQ(Stored("FirstFontColor", "Value"), kNone);
 }
 
+// A click on a window that never takes the keyboard (as a clock) closes the palette too.
+TEST_F(TarnquillDesktop, ThePaletteClosesOnAClickOnAWindowThatTakesNoKeyboard) {
+  ScopedMachineRoot root;
+  Tarnquill program;
+  const Spot client = program.Client();
+  ASSERT_NE(client.x, -1) << "the window manager did not take the window";
+  ASSERT_TRUE(program.Idle(kDesktopPatience));
+  RealInput("mousemove " + At(client.x + kQuestionTabX, client.y + kTabY) + " click 1");
+  ASSERT_TRUE(program.Idle(kDesktopPatience));
+  RealInput("mousemove " + At(client.x + kColorArrowX, client.y + kColorArrowY) + " click 1");
+  ASSERT_TRUE(WaitFor(kDesktopPatience, PopUpShown)) << "the palette did not open";
+  xtest::OtherClientWindow clock("A clock", client.x + kOtherX, client.y + kOtherY, kOtherSize, kOtherSize, false);
+  xtest::XId window = 0;
+  Spot at;
+  ASSERT_TRUE(WaitFor(kDesktopPatience, [&] {
+    window = xtest::FindByTitle("A clock");
+    return window && xtest::Shown(window) && xtest::ScreenPosition(window, at.x, at.y);
+  })) << "the clock did not show";
+  RealInput("mousemove " + At(at.x + kOtherSize / 2, at.y + kOtherSize / 2) + " click 1");
+  EXPECT_TRUE(WaitFor(kDesktopPatience, [] { return !PopUpShown(); })) << "it stayed open";
+}
+
 }  // namespace

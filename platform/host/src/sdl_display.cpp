@@ -175,6 +175,12 @@ class SdlDisplay final : public Display {
     for (auto& [id, w] : windows_)
       if (RingBell(w.window)) return;
   }
+  void WatchPressesOutside(bool on) override {
+    if (!OnThread() || on == watching_ || windows_.empty()) return;
+    if (!WatchRootPresses(windows_.begin()->second.window, on)) return;
+    watching_ = on;
+    SDL_EventState(SDL_SYSWMEVENT, on ? SDL_ENABLE : SDL_DISABLE);
+  }
   bool KeyboardHere() override { return !OnThread() || KeyboardFocusAmong(NativeWindows()); }
   bool DesktopSize(int& width, int& height) const override {
     SDL_DisplayMode mode;
@@ -373,6 +379,23 @@ class SdlDisplay final : public Display {
       default: return false;
     }
   }
+  // A press the root's grab saw: one outside every surface comes as a press and release at its
+  // screen point; one on a surface comes again as that surface's own.
+  bool TranslateOutsidePress(const SDL_SysWMmsg& message, InputEvent& out) {
+    int x = 0, y = 0, button = 0;
+    if (!TakeRootPress(message, NativeWindows(), x, y, button) || button < InputEvent::Left ||
+        button > InputEvent::Right)
+      return false;
+    out.kind = InputEvent::Kind::MouseDown;
+    out.x = x;
+    out.y = y;
+    out.button = button;
+    InputEvent release = out;
+    release.kind = InputEvent::Kind::MouseUp;
+    std::lock_guard lock(injectedMutex_);
+    injected_.push_back(release);
+    return true;
+  }
   bool OwnerMinimized(const NativeWindow& w) {
     const NativeWindow* owner = Find(w.desc.owner);
     return owner && (SDL_GetWindowFlags(owner->window) & SDL_WINDOW_MINIMIZED);
@@ -414,6 +437,7 @@ class SdlDisplay final : public Display {
         out.repeat = e.key.repeat != 0;
         return out.key != 0;
       case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
+      case SDL_SYSWMEVENT: return watching_ && e.syswm.msg && TranslateOutsidePress(*e.syswm.msg, out);
       default: return false;
     }
   }
@@ -428,6 +452,7 @@ class SdlDisplay final : public Display {
   SDL_Cursor* cursor_ = nullptr;
   PointerShape pointer_;
   bool frameAsked_ = false, frameKnown_ = false;
+  bool watching_ = false;
   Insets frame_;
   std::mutex injectedMutex_;
   std::vector<InputEvent> injected_;

@@ -248,6 +248,63 @@ void GiveFocusBack(SDL_Window* popUp, const XFocus& before) {
   XFlush(x.display);
 }
 
+namespace {
+bool gGrabRefused = false;
+int NoteRefusal(::Display*, XErrorEvent*) {
+  gGrabRefused = true;
+  return 0;
+}
+}  // namespace
+
+bool WatchRootPresses(SDL_Window* any, bool on) {
+  const XWindow x = XWindowOf(any);
+  if (!x.display) return false;
+  const ::Window root = DefaultRootWindow(x.display);
+  if (!on) {
+    XUngrabButton(x.display, AnyButton, AnyModifier, root);
+    XFlush(x.display);
+    return true;
+  }
+  // Refused when another client grabs the same presses; Xlib's handler would end the program.
+  XSync(x.display, False);
+  gGrabRefused = false;
+  const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+  XGrabButton(x.display, AnyButton, AnyModifier, root, False, ButtonPressMask, GrabModeSync, GrabModeAsync, None, None);
+  XSync(x.display, False);
+  XSetErrorHandler(previous);
+  return !gGrabRefused;
+}
+
+namespace {
+// The child of the root that holds the window: its frame, or the window itself.
+::Window TopOf(::Display* display, ::Window window) {
+  for (::Window at = window;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, at, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || !parent) return at;
+    at = parent;
+  }
+}
+}  // namespace
+
+bool TakeRootPress(const SDL_SysWMmsg& message, const std::vector<SDL_Window*>& ours, int& x, int& y, int& button) {
+  if (message.subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& e = message.msg.x11.event;
+  if (e.type != ButtonPress || e.xbutton.window != e.xbutton.root) return false;
+  // The pointer waits for this: the press goes on to the window under it as if never seen.
+  XAllowEvents(e.xbutton.display, ReplayPointer, e.xbutton.time);
+  XFlush(e.xbutton.display);
+  for (SDL_Window* w : ours)
+    if (const XWindow our = XWindowOf(w); our.display && TopOf(our.display, our.window) == e.xbutton.subwindow)
+      return false;  // it comes to that window as its own
+  x = e.xbutton.x_root;
+  y = e.xbutton.y_root;
+  button = static_cast<int>(e.xbutton.button);
+  return true;
+}
+
 bool KeyboardFocusAmong(const std::vector<SDL_Window*>& windows) {
   std::vector<::Window> ours;
   ::Display* display = nullptr;

@@ -54,6 +54,12 @@ XFocus FocusBefore(SDL_Window* window);
 // Gives the keyboard back when showing the pop-up took it: without a window manager SDL gives
 // every window it shows the keyboard, and it goes nowhere once the pop-up hides.
 void GiveFocusBack(SDL_Window* popUp, const XFocus& before);
+// Every press first comes to the root window (a passive grab, which lets each go on once seen), or
+// no longer; false when that cannot be (another client holds such a grab, or no X).
+bool WatchRootPresses(SDL_Window* any, bool on);
+// A press that came through that grab, let go on to its window; true for one on none of `ours`,
+// with its screen point and button (1 left, 2 middle, 3 right).
+bool TakeRootPress(const SDL_SysWMmsg& message, const std::vector<SDL_Window*>& ours, int& x, int& y, int& button);
 // From now on a lost X connection (the server ended, the user logged out) ends the process at
 // once with kDesktopLostStatus and one line on standard error. Xlib's own handler calls exit(),
 // whose destructors then wait on the dead connection for ever.

@@ -214,7 +214,8 @@ void HeldConnection::Release() {
   display_ = nullptr;
 }
 
-OtherClientWindow::OtherClientWindow(const std::string& title, int x, int y, int width, int height) {
+OtherClientWindow::OtherClientWindow(const std::string& title, int x, int y, int width, int height,
+                                     bool takesKeyboard) {
   ::Display* d = XOpenDisplay(nullptr);
   display_ = d;
   if (!d) return;
@@ -223,7 +224,7 @@ OtherClientWindow::OtherClientWindow(const std::string& title, int x, int y, int
   XStoreName(d, window_, title.c_str());
   XWMHints hints{};
   hints.flags = InputHint;
-  hints.input = True;
+  hints.input = takesKeyboard ? True : False;
   XSetWMHints(d, window_, &hints);
   XSizeHints place{};
   place.flags = USPosition | USSize;

@@ -123,6 +123,11 @@ class Display {
   // The pointer as last set (tests).
   virtual PointerShape Pointer() const = 0;
 
+  // While on, a press anywhere outside the surfaces also comes as a MouseDown and MouseUp at its
+  // screen point (surface 0), and still reaches the window it was for: an open pop-up closes on a
+  // press on any other window, one that never takes the keyboard (a clock, the desktop) included.
+  virtual void WatchPressesOutside(bool on) { (void)on; }
+
   // Whether the desktop's keyboard focus is on one of the surfaces, asked after a FocusOut: false
   // once the user turned to another program.
   virtual bool KeyboardHere() { return true; }

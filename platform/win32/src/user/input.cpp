@@ -461,6 +461,12 @@ void NoteInputRead(const MSG& msg) {
 
 bool AltPressedAlone() { return State().altAlone; }
 
+// A pop-up holding the mouse hears of presses on other programs' windows too.
+void WatchOutsideForPopUp(HWND capture) {
+  WindowPtr top = capture ? TopLevelOf(capture) : nullptr;
+  host::TheDisplay().WatchPressesOutside(top && IsPopUp(top->handle));
+}
+
 void PumpInput() {
   host::InputEvent e;
   while (host::TheDisplay().Poll(e)) Route(e);
@@ -526,6 +532,7 @@ HWND SetCapture(HWND window) {
   InputState& s = State();
   HWND old = s.capture;
   s.capture = IsWindow(window) ? window : nullptr;
+  user::WatchOutsideForPopUp(s.capture);
   if (old && old != s.capture) SendMessageA(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(s.capture.load()));
   return old;
 }
@@ -534,6 +541,7 @@ BOOL ReleaseCapture() {
   InputState& s = State();
   HWND old = s.capture;
   s.capture = nullptr;
+  user::WatchOutsideForPopUp(nullptr);
   if (old) SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }

@@ -8,6 +8,8 @@ namespace user {
 void PumpInput();
 // Whether Alt, last pressed, went down with no other key or button pressed since.
 bool AltPressedAlone();
+// The desktop tells of presses outside the windows while a pop-up holds the mouse.
+void WatchOutsideForPopUp(HWND capture);
 // An input message was read: GetKeyState now answers as of it.
 void NoteInputRead(const MSG& msg);
 // A window is going away: the focus, activation and capture it holds are given up.

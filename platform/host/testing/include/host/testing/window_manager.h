@@ -59,10 +59,11 @@ void ResizeFromOutside(XId window, int width, int height);
 bool FrontPopUp(int minimum, int& x, int& y, int& width, int& height);
 
 // A window of another X client (a connection of its own), shown with a title while it lives: what
-// the user turns to away from our programs. It takes the keyboard when clicked.
+// the user turns to away from our programs. It takes the keyboard when clicked, unless it is one
+// that never does (as a clock).
 class OtherClientWindow {
  public:
-  OtherClientWindow(const std::string& title, int x, int y, int width, int height);
+  OtherClientWindow(const std::string& title, int x, int y, int width, int height, bool takesKeyboard = true);
   ~OtherClientWindow();
   OtherClientWindow(const OtherClientWindow&) = delete;
   OtherClientWindow& operator=(const OtherClientWindow&) = delete;
