@@ -127,10 +127,11 @@ class SdlDisplay final : public Display {
     NativeWindow* w = Find(id);
     if (!w) return;
     if (!shown) return SDL_HideWindow(w->window);
-    // A pop-up (a hint, a menu) never takes the keyboard.
-    const XFocus before = w->desc.borderless ? FocusBefore(w->window) : XFocus{};
+    // A pop-up that stays on top (a hint) never takes the keyboard.
+    const bool passive = w->desc.borderless && w->desc.topmost;
+    const XFocus before = passive ? FocusBefore(w->window) : XFocus{};
     SDL_ShowWindow(w->window);
-    if (w->desc.borderless) GiveFocusBack(w->window, before);
+    if (passive) GiveFocusBack(w->window, before);
   }
   void Place(SurfaceId id, int x, int y, int width, int height) override {
     NativeWindow* w = Find(id);
