@@ -160,8 +160,8 @@ void TForm1::Command1_Click() {
     for (const std::string& what : failed) message += "\n- " + what;
     runtime::SetExitCode(kInstallFailedExitCode);
   }
-  runtime::MsgBox(message, runtime::vbOKOnly);
-  runtime::MsgBox("Thank you!", runtime::vbOKOnly);
+  runtime::MsgBox(message, runtime::kOkOnly);
+  runtime::MsgBox("Thank you!", runtime::kOkOnly);
   runtime::End();
 }
 

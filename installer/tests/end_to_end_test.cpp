@@ -555,9 +555,8 @@ void DamageTheUsersHive(const ScopedMachineRoot& machine) {
 
 void RemoveOldone(const ScopedMachineRoot&) {
   HKEY key = nullptr;
-  ASSERT_EQ(
-      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Plumtrey\\Logo", 0, KEY_WRITE, &key),
-      ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Run-time Program Settings\\Plumtrey\\Logo", 0, KEY_WRITE, &key),
+            ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteValueA(key, "Oldone"), ERROR_SUCCESS);
   RegCloseKey(key);
 }

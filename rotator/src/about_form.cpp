@@ -60,17 +60,17 @@ void StartSysInfo() {
   try {
     std::string path;
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path)) {
-      runtime::Shell(path, runtime::vbNormalFocus);
+      runtime::Shell(path, runtime::kNormalFocus);
       return;
     }
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path) &&
         !runtime::Dir(path + "\\MSINFO32.EXE").empty()) {
-      runtime::Shell(path + "\\MSINFO32.EXE", runtime::vbNormalFocus);
+      runtime::Shell(path + "\\MSINFO32.EXE", runtime::kNormalFocus);
       return;
     }
   } catch (const runtime::RuntimeError&) {
   }
-  runtime::MsgBox("System Information Is Unavailable At This Time", runtime::vbOKOnly);
+  runtime::MsgBox("System Information Is Unavailable At This Time", runtime::kOkOnly);
 }
 
 TfrmAbout::TfrmAbout(TComponent* owner) : runtime::Form(owner) {
@@ -150,7 +150,7 @@ void TfrmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 void TfrmAbout::OpenLink(const std::string& address) {
   std::string error;
   if (!shell::OpenAddress(address, &error))
-    runtime::MsgBox("Could not open " + address + ": " + error, runtime::vbExclamation);
+    runtime::MsgBox("Could not open " + address + ": " + error, runtime::kExclamation);
 }
 
 void TfrmAbout::HoverLabel(int which) {

@@ -229,7 +229,7 @@ void TForm5::Command1_Click() {
 
 void TForm5::Text1_LostFocus() {
   if (runtime::IsNumeric(Text1->GetText())) return;
-  runtime::MsgBox("Please enter an integer from 1 to 99", runtime::vbOKOnly);
+  runtime::MsgBox("Please enter an integer from 1 to 99", runtime::kOkOnly);
   Text1->SetFocus();
 }
 
@@ -246,7 +246,7 @@ void TForm5::Command2_Click() {
 void TForm5::Command3_Click() { Unload(); }
 
 void TForm5::Command4_Click() {
-  if (runtime::MsgBox("Are you sure you want to remove logo from your hard drive?", runtime::vbYesNo) != runtime::vbYes)
+  if (runtime::MsgBox("Are you sure you want to remove logo from your hard drive?", runtime::kYesNo) != runtime::kYes)
     return;
   std::string message;
   {
@@ -254,7 +254,7 @@ void TForm5::Command4_Click() {
     const machine::FolderLocks lock = LockSlotsAnswering(this);
     message = RemoveLogo();
   }  // the slots are free again before the message waits for its reader
-  runtime::MsgBox(message, runtime::vbOKOnly);
+  runtime::MsgBox(message, runtime::kOkOnly);
 }
 
 }  // namespace rotator

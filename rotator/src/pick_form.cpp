@@ -115,9 +115,9 @@ void TForm6::Command6_Click() {
   if (ReadSetting("Random") == "Yes") {
     const int answer = runtime::MsgBox(
         "Do you want Logo to make sure it does not randomly replace these selected logos when you reboot?",
-        runtime::vbYesNoCancel | runtime::vbQuestion, "Logo");
-    if (answer == runtime::vbCancel) return;
-    if (answer == runtime::vbYes) WriteSetting("Random", "No");
+        runtime::kYesNoCancel | runtime::kQuestion, "Logo");
+    if (answer == runtime::kCancel) return;
+    if (answer == runtime::kYes) WriteSetting("Random", "No");
   }
   Unload();
   mainForm_->ShowForm();

@@ -22,27 +22,27 @@ Label::Label(TComponent* owner) : TLabel(owner) {
 CheckBox::CheckBox(TComponent* owner) : TCheckBox(owner) {}
 
 void CheckBox::SetValue(int value) {
-  if (value != 0 && value != 1) Raise(vbErrInvalidProperty);
+  if (value != 0 && value != 1) Raise(kErrInvalidProperty);
   SetState(value ? cbChecked : cbUnchecked);
 }
 
 Timer::Timer(TComponent* owner) : TTimer(owner) { SetInterval(0); }
 
 void Timer::SetIntervalMs(long value) {
-  if (value < 0 || value > 65535) Raise(vbErrInvalidProperty);
+  if (value < 0 || value > 65535) Raise(kErrInvalidProperty);
   SetInterval(static_cast<unsigned>(value));
 }
 
 std::shared_ptr<TBitmap> LoadPicture(const std::string& fileName) {
   if (fileName.empty()) return nullptr;
   const DWORD attributes = GetFileAttributesA(fileName.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(vbErrFileNotFound);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(kErrFileNotFound);
   auto picture = std::make_shared<TBitmap>();
   try {
     TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
     picture->LoadFromStream(&stream);
   } catch (const Exception&) {
-    Raise(vbErrInvalidPicture);
+    Raise(kErrInvalidPicture);
   }
   return picture;
 }
@@ -101,7 +101,7 @@ void HScrollBar::SetRange(int min, int max) {
 }
 
 void HScrollBar::SetValue(int value) {
-  if (value < std::min(min_, max_) || value > std::max(min_, max_)) Raise(vbErrInvalidProperty);
+  if (value < std::min(min_, max_) || value > std::max(min_, max_)) Raise(kErrInvalidProperty);
   value_ = value;
   Invalidate();
 }

@@ -27,7 +27,7 @@ double RadixNumber(const std::string& s, size_t& at, int base, int& digits) {
   digits = 0;
   for (int d; at < s.size() && (d = DigitValue(s[at], base)) >= 0; ++at, ++digits) {
     value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-    if (value > 0xFFFFFFFFu) Raise(vbErrOverflow);
+    if (value > 0xFFFFFFFFu) Raise(kErrOverflow);
   }
   if (value <= 0xFFFF && digits <= (base == 16 ? 4 : 6)) return static_cast<std::int16_t>(value);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -72,12 +72,12 @@ short CInt(double x) {
   std::fesetround(FE_TONEAREST);
   const double r = std::nearbyint(x);
   std::fesetround(saved);
-  if (!(r >= -32768.0 && r <= 32767.0)) Raise(vbErrOverflow);
+  if (!(r >= -32768.0 && r <= 32767.0)) Raise(kErrOverflow);
   return static_cast<short>(r);
 }
 
 short CInt(const std::string& text) {
-  if (!IsNumeric(text)) Raise(vbErrTypeMismatch);
+  if (!IsNumeric(text)) Raise(kErrTypeMismatch);
   return CInt(Val(text));
 }
 

@@ -38,9 +38,9 @@ const std::map<std::string, std::map<std::string, void*>>& Libraries() {
 
 void* FindDeclared(const std::string& library, const std::string& procedure) {
   const auto found = Libraries().find(LibraryKey(library));
-  if (found == Libraries().end()) Raise(vbErrDllNotFound);
+  if (found == Libraries().end()) Raise(kErrDllNotFound);
   const auto entry = found->second.find(procedure);  // entry names are case-sensitive
-  if (entry == found->second.end()) Raise(vbErrDllEntryNotFound);
+  if (entry == found->second.end()) Raise(kErrDllEntryNotFound);
   return entry->second;
 }
 

@@ -5,18 +5,18 @@ namespace runtime {
 
 std::string ErrorDescription(int number) {
   switch (number) {
-    case vbErrInvalidCall: return "Invalid procedure call or argument";
-    case vbErrOverflow: return "Overflow";
-    case vbErrTypeMismatch: return "Type mismatch";
-    case vbErrDllNotFound: return "Error in loading DLL";
-    case vbErrFileNotFound: return "File not found";
-    case vbErrFileExists: return "File already exists";
-    case vbErrPermissionDenied: return "Permission denied";
-    case vbErrPathFileAccess: return "Path/File access error";
-    case vbErrPathNotFound: return "Path not found";
-    case vbErrInvalidProperty: return "Invalid property value";
-    case vbErrDllEntryNotFound: return "Specified DLL function not found";
-    case vbErrInvalidPicture: return "Invalid picture";
+    case kErrInvalidCall: return "Invalid procedure call or argument";
+    case kErrOverflow: return "Overflow";
+    case kErrTypeMismatch: return "Type mismatch";
+    case kErrDllNotFound: return "Error in loading DLL";
+    case kErrFileNotFound: return "File not found";
+    case kErrFileExists: return "File already exists";
+    case kErrPermissionDenied: return "Permission denied";
+    case kErrPathFileAccess: return "Path/File access error";
+    case kErrPathNotFound: return "Path not found";
+    case kErrInvalidProperty: return "Invalid property value";
+    case kErrDllEntryNotFound: return "Specified DLL function not found";
+    case kErrInvalidPicture: return "Invalid picture";
     default: return "Application-defined or object-defined error";
   }
 }

@@ -26,7 +26,7 @@ FileListBox::FileListBox(TComponent* owner) : TCustomControl(owner) {
 void FileListBox::SetPath(const std::string& value) {
   const std::string path = WithoutClosingBackslash(value);
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(vbErrPathNotFound);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(kErrPathNotFound);
   Fill(path);
 }
 
@@ -74,7 +74,7 @@ std::string FileListBox::List(int index) const {
 }
 
 void FileListBox::SetListIndex(int value) {
-  if (value < -1 || value >= ListCount()) Raise(vbErrInvalidProperty);
+  if (value < -1 || value >= ListCount()) Raise(kErrInvalidProperty);
   if (value == listIndex_) return;
   listIndex_ = value;
   if (value >= 0 && HandleAllocated()) {  // keep the selection in view

@@ -11,10 +11,10 @@ namespace {
 
 [[noreturn]] void RaiseForLastError(int otherwise) {
   switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND: Raise(vbErrFileNotFound);
+    case ERROR_FILE_NOT_FOUND: Raise(kErrFileNotFound);
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE: Raise(vbErrPathNotFound);
-    case ERROR_SHARING_VIOLATION: Raise(vbErrPermissionDenied);
+    case ERROR_INVALID_DRIVE: Raise(kErrPathNotFound);
+    case ERROR_SHARING_VIOLATION: Raise(kErrPermissionDenied);
     default: Raise(otherwise);
   }
 }
@@ -42,37 +42,37 @@ std::vector<std::string> OrdinaryFiles(const std::string& pathName) {
 }  // namespace
 
 void FileCopy(const std::string& source, const std::string& destination) {
-  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) RaiseForLastError(vbErrPathFileAccess);
+  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) RaiseForLastError(kErrPathFileAccess);
 }
 
 void Kill(const std::string& pathName) {
   const std::vector<std::string> names = OrdinaryFiles(pathName);
-  if (names.empty()) Raise(vbErrFileNotFound);
+  if (names.empty()) Raise(kErrFileNotFound);
   const std::string folder = FolderOf(pathName);
   for (const std::string& name : names)
-    if (!DeleteFileA((folder + name).c_str())) RaiseForLastError(vbErrPathFileAccess);
+    if (!DeleteFileA((folder + name).c_str())) RaiseForLastError(kErrPathFileAccess);
 }
 
 void MkDir(const std::string& path) {
   if (CreateDirectoryA(path.c_str(), nullptr)) return;
-  if (GetLastError() == static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) Raise(vbErrPathNotFound);
-  Raise(vbErrPathFileAccess);
+  if (GetLastError() == static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) Raise(kErrPathNotFound);
+  Raise(kErrPathFileAccess);
 }
 
 void RmDir(const std::string& path) {
   if (RemoveDirectoryA(path.c_str())) return;
   const DWORD error = GetLastError();
   if (error == static_cast<DWORD>(ERROR_PATH_NOT_FOUND) || error == static_cast<DWORD>(ERROR_FILE_NOT_FOUND))
-    Raise(vbErrPathNotFound);
-  Raise(vbErrPathFileAccess);
+    Raise(kErrPathNotFound);
+  Raise(kErrPathFileAccess);
 }
 
 long FileLen(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(vbErrFileNotFound);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) Raise(kErrFileNotFound);
   HANDLE file =
       CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) RaiseForLastError(vbErrPathFileAccess);
+  if (file == INVALID_HANDLE_VALUE) RaiseForLastError(kErrPathFileAccess);
   const DWORD size = GetFileSize(file, nullptr);
   CloseHandle(file);
   return static_cast<long>(size);

@@ -41,12 +41,12 @@ int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
 
 int Shell(const std::string& pathName, int) {
   std::vector<std::string> argv = shell::CommandLineWords(pathName);
-  if (argv.empty()) Raise(vbErrInvalidCall);
+  if (argv.empty()) Raise(kErrInvalidCall);
   const std::filesystem::path program = machine::HostPath(argv[0]);
-  if (program.empty()) Raise(vbErrFileNotFound);
+  if (program.empty()) Raise(kErrFileNotFound);
   argv[0] = program.string();
   const int task = shell::StartProgram(argv);
-  if (task == 0) Raise(vbErrFileNotFound);
+  if (task == 0) Raise(kErrFileNotFound);
   return task;
 }
 

@@ -8,7 +8,7 @@ namespace {
 int gExitCode = 0;
 
 void ShowUnhandled(const std::string& text) {
-  MsgBox(text, vbCritical);
+  MsgBox(text, kCritical);
   gExitCode = 1;
 }
 

@@ -10,7 +10,7 @@ namespace runtime {
 namespace {
 
 std::string SectionKey(const std::string& application, const std::string& section) {
-  return "Software\\VB and VBA Program Settings\\" + application + "\\" + section;
+  return "Software\\Run-time Program Settings\\" + application + "\\" + section;
 }
 
 }  // namespace
@@ -37,11 +37,11 @@ void SaveSetting(const std::string& application, const std::string& section, con
   HKEY handle = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(application, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
-    Raise(vbErrInvalidCall);
+    Raise(kErrInvalidCall);
   const LONG result = RegSetValueExA(handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                      static_cast<DWORD>(value.size() + 1));
   RegCloseKey(handle);
-  if (result != ERROR_SUCCESS) Raise(vbErrInvalidCall);
+  if (result != ERROR_SUCCESS) Raise(kErrInvalidCall);
 }
 
 }  // namespace runtime

@@ -26,7 +26,7 @@ void SSTab::SetTabs(const std::vector<std::string>& captions) {
 }
 
 void SSTab::SetTab(int index) {
-  if (index < 0 || index >= Tabs()) Raise(vbErrInvalidProperty);
+  if (index < 0 || index >= Tabs()) Raise(kErrInvalidProperty);
   tab_ = index;
   for (int i = 0; i < Tabs(); ++i) pages_[static_cast<size_t>(i)]->SetVisible(i == index);
   Invalidate();

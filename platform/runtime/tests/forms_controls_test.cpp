@@ -24,7 +24,7 @@ int ErrorOf(const std::function<void()>& statement) {
   }
 }
 
-class VbForms : public MachineRootTest {
+class RuntimeForms : public MachineRootTest {
  protected:
   TDialogRecorder dialogs_;  // outlives the application object, whose end may still ask
   TApplicationScope application_;
@@ -44,7 +44,7 @@ struct ProbeForm : runtime::Form {
   std::optional<int> exitCodeInLoad;
 };
 
-TEST_F(VbForms, LoadRunsBeforeTheWindowShowsAndUnloadGivesAFreshForm) {
+TEST_F(RuntimeForms, LoadRunsBeforeTheWindowShowsAndUnloadGivesAFreshForm) {
   int made = 0;
   runtime::FormInstance<ProbeForm> form([&] {
     ++made;
@@ -64,7 +64,7 @@ TEST_F(VbForms, LoadRunsBeforeTheWindowShowsAndUnloadGivesAFreshForm) {
   EXPECT_EQ(form->loads, 1);  // a new form, loaded once
 }
 
-TEST_F(VbForms, EndInFormLoadShowsNoWindow) {
+TEST_F(RuntimeForms, EndInFormLoadShowsNoWindow) {
   auto* form = new ProbeForm(Application);
   form->endInLoad = true;
   EXPECT_EQ(runtime::Run(*form), 0);
@@ -72,7 +72,7 @@ TEST_F(VbForms, EndInFormLoadShowsNoWindow) {
   EXPECT_FALSE(form->HandleAllocated() && IsWindowVisible(form->Handle()));
 }
 
-TEST_F(VbForms, AProgramThatSetsItsExitCodeEndsWithItAndTheNextRunStartsFromZero) {
+TEST_F(RuntimeForms, AProgramThatSetsItsExitCodeEndsWithItAndTheNextRunStartsFromZero) {
   auto* failing = new ProbeForm(Application);
   failing->endInLoad = true;
   failing->exitCodeInLoad = 3;
@@ -83,7 +83,7 @@ TEST_F(VbForms, AProgramThatSetsItsExitCodeEndsWithItAndTheNextRunStartsFromZero
   EXPECT_EQ(runtime::Run(*fine), 0);
 }
 
-TEST_F(VbForms, AnUnhandledErrorInAnEventEndsTheProgramWithTheRunTimesMessage) {
+TEST_F(RuntimeForms, AnUnhandledErrorInAnEventEndsTheProgramWithTheRunTimesMessage) {
   runtime::App().Title = "Probe";
   auto* form = new ProbeForm(Application);
   auto* button = new runtime::CommandButton(form);
@@ -101,7 +101,7 @@ TEST_F(VbForms, AnUnhandledErrorInAnEventEndsTheProgramWithTheRunTimesMessage) {
   EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(VbForms, CheckBoxValueRunsClickOnlyWhenItChanges) {
+TEST_F(RuntimeForms, CheckBoxValueRunsClickOnlyWhenItChanges) {
   runtime::CheckBox box(nullptr);
   int clicks = 0;
   box.OnClick = [&](TObject*) { ++clicks; };
@@ -111,19 +111,19 @@ TEST_F(VbForms, CheckBoxValueRunsClickOnlyWhenItChanges) {
   box.SetValue(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(box.Value(), 1);
-  EXPECT_EQ(ErrorOf([&] { box.SetValue(2); }), runtime::vbErrInvalidProperty);
+  EXPECT_EQ(ErrorOf([&] { box.SetValue(2); }), runtime::kErrInvalidProperty);
 }
 
-TEST_F(VbForms, TimerIntervalLimit) {
+TEST_F(RuntimeForms, TimerIntervalLimit) {
   runtime::Timer timer(nullptr);
   timer.SetIntervalMs(65535);
   EXPECT_EQ(timer.Interval(), 65535u);
-  EXPECT_EQ(ErrorOf([&] { timer.SetIntervalMs(65536); }), runtime::vbErrInvalidProperty);
-  EXPECT_EQ(ErrorOf([&] { timer.SetIntervalMs(-1); }), runtime::vbErrInvalidProperty);
+  EXPECT_EQ(ErrorOf([&] { timer.SetIntervalMs(65536); }), runtime::kErrInvalidProperty);
+  EXPECT_EQ(ErrorOf([&] { timer.SetIntervalMs(-1); }), runtime::kErrInvalidProperty);
   EXPECT_EQ(timer.Interval(), 65535u);
 }
 
-TEST_F(VbForms, FileListBoxFollowsItsFolderAndFiresClick) {
+TEST_F(RuntimeForms, FileListBoxFollowsItsFolderAndFiresClick) {
   std::filesystem::create_directories(root.DriveC() / "lib");
   for (const char* name : {"b.sys", "A.sys", "c.txt", "h.sys"}) std::ofstream(root.DriveC() / "lib" / name) << "x";
   SetFileAttributesA("c:\\lib\\h.sys", FILE_ATTRIBUTE_HIDDEN);
@@ -144,14 +144,14 @@ TEST_F(VbForms, FileListBoxFollowsItsFolderAndFiresClick) {
   list.SetListIndex(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(list.FileName(), "b.sys");
-  EXPECT_EQ(ErrorOf([&] { list.SetListIndex(3); }), runtime::vbErrInvalidProperty);
+  EXPECT_EQ(ErrorOf([&] { list.SetListIndex(3); }), runtime::kErrInvalidProperty);
   // A missing folder is an error and the list stays as it was.
-  EXPECT_EQ(ErrorOf([&] { list.SetPath("c:\\missing\\"); }), runtime::vbErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { list.SetPath("c:\\missing\\"); }), runtime::kErrPathNotFound);
   EXPECT_EQ(list.Path(), "c:\\lib");
   EXPECT_EQ(list.ListCount(), 3);
 }
 
-TEST_F(VbForms, TextBoxTypingRespectsMaxLengthAndLocked) {
+TEST_F(RuntimeForms, TextBoxTypingRespectsMaxLengthAndLocked) {
   auto* form = new ProbeForm(Application);
   auto* text = new runtime::TextBox(form);
   text->SetParent(form);
@@ -167,7 +167,7 @@ TEST_F(VbForms, TextBoxTypingRespectsMaxLengthAndLocked) {
   delete form;
 }
 
-TEST_F(VbForms, LoadPictureReadsBitmapsByContent) {
+TEST_F(RuntimeForms, LoadPictureReadsBitmapsByContent) {
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf8bit);
   bitmap.SetWidth(32);
@@ -180,8 +180,8 @@ TEST_F(VbForms, LoadPictureReadsBitmapsByContent) {
   auto picture = runtime::LoadPicture("c:\\logo.sys");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 32);
-  EXPECT_EQ(ErrorOf([] { runtime::LoadPicture("c:\\missing.sys"); }), runtime::vbErrFileNotFound);
-  EXPECT_EQ(ErrorOf([] { runtime::LoadPicture("c:\\notes.sys"); }), runtime::vbErrInvalidPicture);
+  EXPECT_EQ(ErrorOf([] { runtime::LoadPicture("c:\\missing.sys"); }), runtime::kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::LoadPicture("c:\\notes.sys"); }), runtime::kErrInvalidPicture);
   EXPECT_FALSE(runtime::LoadPicture(""));
   runtime::Image image(nullptr);
   image.SetPictureFrom(picture);
@@ -190,7 +190,7 @@ TEST_F(VbForms, LoadPictureReadsBitmapsByContent) {
   EXPECT_FALSE(image.HasPicture());
 }
 
-TEST_F(VbForms, AutoRedrawKeepsWhatLineDraws) {
+TEST_F(RuntimeForms, AutoRedrawKeepsWhatLineDraws) {
   auto* form = new ProbeForm(Application);
   form->SetAutoRedraw(true);
   form->SetClientSizeTwips(1500, 1500);
@@ -201,7 +201,7 @@ TEST_F(VbForms, AutoRedrawKeepsWhatLineDraws) {
   delete form;
 }
 
-TEST_F(VbForms, SSTabShowsOnePageAtATime) {
+TEST_F(RuntimeForms, SSTabShowsOnePageAtATime) {
   runtime::SSTab tabs(nullptr);
   tabs.SetBounds(0, 0, 300, 200);
   tabs.SetTabs({"Start Up ", "Waiting to Shutdown", "Shutdown"});
@@ -211,7 +211,7 @@ TEST_F(VbForms, SSTabShowsOnePageAtATime) {
   tabs.SetTab(2);
   EXPECT_TRUE(tabs.Page(2)->Visible());
   EXPECT_FALSE(tabs.Page(0)->Visible());
-  EXPECT_EQ(ErrorOf([&] { tabs.SetTab(3); }), runtime::vbErrInvalidProperty);
+  EXPECT_EQ(ErrorOf([&] { tabs.SetTab(3); }), runtime::kErrInvalidProperty);
 }
 
 }  // namespace

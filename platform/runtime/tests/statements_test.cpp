@@ -25,23 +25,23 @@ int ErrorOf(const std::function<void()>& statement) {
   }
 }
 
-TEST(VbConversions, CIntRoundsHalvesToEvenAndChecksRange) {
+TEST(RuntimeConversions, CIntRoundsHalvesToEvenAndChecksRange) {
   const struct {
     double in;
     int out;
   } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.4999, 0}, {32767.4, 32767}, {-32768.0, -32768}};
   for (const auto& c : cases) EXPECT_EQ(runtime::CInt(c.in), c.out) << c.in;
-  EXPECT_EQ(ErrorOf([] { runtime::CInt(32767.5); }), runtime::vbErrOverflow);
-  EXPECT_EQ(ErrorOf([] { runtime::CInt(-32768.6); }), runtime::vbErrOverflow);
+  EXPECT_EQ(ErrorOf([] { runtime::CInt(32767.5); }), runtime::kErrOverflow);
+  EXPECT_EQ(ErrorOf([] { runtime::CInt(-32768.6); }), runtime::kErrOverflow);
   EXPECT_EQ(runtime::CInt(std::string("7.")), 7);
   EXPECT_EQ(runtime::CInt(std::string(" 6.5 ")), 6);
   EXPECT_EQ(runtime::CInt(std::string("&h10")), 16);
   for (const char* bad : {"", "abc", "6 sec", "1e"})
-    EXPECT_EQ(ErrorOf([&] { runtime::CInt(std::string(bad)); }), runtime::vbErrTypeMismatch) << bad;
-  EXPECT_EQ(ErrorOf([] { runtime::CInt(std::string("99999")); }), runtime::vbErrOverflow);
+    EXPECT_EQ(ErrorOf([&] { runtime::CInt(std::string(bad)); }), runtime::kErrTypeMismatch) << bad;
+  EXPECT_EQ(ErrorOf([] { runtime::CInt(std::string("99999")); }), runtime::kErrOverflow);
 }
 
-TEST(VbConversions, IsNumericAndVal) {
+TEST(RuntimeConversions, IsNumericAndVal) {
   for (const char* yes : {"0", "-3", "+7.", ".5", "1e3", "2.5E-2", " 12 ", "&hFF", "&o17", "1d2"})
     EXPECT_TRUE(runtime::IsNumeric(yes)) << yes;
   for (const char* no : {"", " ", "abc", "1.2.3", "e5", "&h", "&hG", "12a", "-"})
@@ -56,7 +56,7 @@ TEST(VbConversions, IsNumericAndVal) {
   EXPECT_EQ(runtime::Int(-2.5), -3);
 }
 
-TEST(VbRandom, TheRunTimesSequenceAndSeeding) {
+TEST(RuntimeRandom, TheRunTimesSequenceAndSeeding) {
   runtime::ResetRandomGenerator();
   EXPECT_FLOAT_EQ(runtime::Rnd(), 0.7055475f);
   EXPECT_FLOAT_EQ(runtime::Rnd(), 0.533424f);
@@ -77,39 +77,39 @@ TEST(VbRandom, TheRunTimesSequenceAndSeeding) {
   EXPECT_EQ(runtime::RandomIndex(0), 0);
 }
 
-class VbFiles : public MachineRootTest {
+class RuntimeFiles : public MachineRootTest {
  protected:
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(root.DriveC() / relative, std::ios::binary) << text;
   }
 };
 
-TEST_F(VbFiles, StatementsAndTheirErrors) {
+TEST_F(RuntimeFiles, StatementsAndTheirErrors) {
   Write("a.sys", "12345");
   EXPECT_EQ(runtime::FileLen("c:\\a.sys"), 5);
-  EXPECT_EQ(ErrorOf([] { runtime::FileLen("c:\\none.sys"); }), runtime::vbErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::FileLen("c:\\none.sys"); }), runtime::kErrFileNotFound);
   runtime::FileCopy("c:\\a.sys", "c:\\b.sys");
   runtime::FileCopy("c:\\a.sys", "c:\\b.sys");  // overwrites
   EXPECT_EQ(runtime::FileLen("c:\\B.SYS"), 5);
-  EXPECT_EQ(ErrorOf([] { runtime::FileCopy("c:\\none.sys", "c:\\c.sys"); }), runtime::vbErrFileNotFound);
-  EXPECT_EQ(ErrorOf([] { runtime::FileCopy("c:\\a.sys", "c:\\no\\c.sys"); }), runtime::vbErrPathNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::FileCopy("c:\\none.sys", "c:\\c.sys"); }), runtime::kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::FileCopy("c:\\a.sys", "c:\\no\\c.sys"); }), runtime::kErrPathNotFound);
   EXPECT_EQ(ErrorOf([] { runtime::FileCopy("c:\\", "c:\\c.sys"); }) != 0, true);
 
   runtime::MkDir("c:\\logos");
-  EXPECT_EQ(ErrorOf([] { runtime::MkDir("c:\\logos"); }), runtime::vbErrPathFileAccess);
-  EXPECT_EQ(ErrorOf([] { runtime::MkDir("c:\\x\\y"); }), runtime::vbErrPathNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::MkDir("c:\\logos"); }), runtime::kErrPathFileAccess);
+  EXPECT_EQ(ErrorOf([] { runtime::MkDir("c:\\x\\y"); }), runtime::kErrPathNotFound);
   Write("logos/one.sys", "1");
   Write("logos/two.txt", "2");
   EXPECT_EQ(runtime::Dir("c:\\logos\\*.sys"), "one.sys");
   EXPECT_EQ(runtime::Dir("c:\\logos\\*.bmp"), "");
-  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\logos"); }), runtime::vbErrPathFileAccess);
+  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\logos"); }), runtime::kErrPathFileAccess);
   runtime::Kill("c:\\logos\\*.*");
-  EXPECT_EQ(ErrorOf([] { runtime::Kill("c:\\logos\\*.*"); }), runtime::vbErrFileNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::Kill("c:\\logos\\*.*"); }), runtime::kErrFileNotFound);
   runtime::RmDir("c:\\logos");
-  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\logos"); }), runtime::vbErrPathNotFound);
+  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\logos"); }), runtime::kErrPathNotFound);
 }
 
-TEST_F(VbFiles, KillLeavesHiddenFiles) {
+TEST_F(RuntimeFiles, KillLeavesHiddenFiles) {
   runtime::MkDir("c:\\lib");
   Write("lib/shown.sys", "1");
   Write("lib/hidden.sys", "2");
@@ -118,10 +118,10 @@ TEST_F(VbFiles, KillLeavesHiddenFiles) {
   runtime::Kill("c:\\lib\\*.*");
   EXPECT_FALSE(std::filesystem::exists(root.DriveC() / "lib/shown.sys"));
   EXPECT_TRUE(std::filesystem::exists(root.DriveC() / "lib/hidden.sys"));
-  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\lib"); }), runtime::vbErrPathFileAccess);
+  EXPECT_EQ(ErrorOf([] { runtime::RmDir("c:\\lib"); }), runtime::kErrPathFileAccess);
 }
 
-TEST_F(VbFiles, ResumeNextSkipsAFailedStatementAndKeepsTheError) {
+TEST_F(RuntimeFiles, ResumeNextSkipsAFailedStatementAndKeepsTheError) {
   int reached = 0;
   runtime::Err().Clear();
   EXPECT_FALSE(runtime::ResumeNext([&] {
@@ -130,22 +130,21 @@ TEST_F(VbFiles, ResumeNextSkipsAFailedStatementAndKeepsTheError) {
   }));
   EXPECT_TRUE(runtime::ResumeNext([&] { ++reached; }));
   EXPECT_EQ(reached, 1);
-  EXPECT_EQ(runtime::Err().Number, runtime::vbErrFileNotFound);
+  EXPECT_EQ(runtime::Err().Number, runtime::kErrFileNotFound);
   EXPECT_EQ(runtime::Err().Description, "File not found");
   EXPECT_EQ(runtime::UnhandledErrorMessage(runtime::RuntimeError(53)), "Run-time error '53':\n\nFile not found");
   // Ending the program is no error to skip.
   EXPECT_THROW(runtime::ResumeNext([] { runtime::End(); }), runtime::EndProgram);
 }
 
-TEST_F(VbFiles, SettingsLiveUnderTheRunTimesKey) {
+TEST_F(RuntimeFiles, SettingsLiveUnderTheRunTimesKey) {
   EXPECT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Time"), "");
   EXPECT_EQ(runtime::GetSetting("Plumtrey", "Logo", "Time", "6"), "6");
   runtime::SaveSetting("Plumtrey", "Logo", "Time", "12");
   EXPECT_EQ(runtime::GetSetting("plumtrey", "LOGO", "time"), "12");
   HKEY key = nullptr;
-  ASSERT_EQ(
-      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Plumtrey\\Logo", 0, KEY_READ, &key),
-      ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Run-time Program Settings\\Plumtrey\\Logo", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
   char data[16] = {};
   DWORD size = sizeof data, type = 0;
   EXPECT_EQ(RegQueryValueExA(key, "Time", nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
@@ -154,7 +153,7 @@ TEST_F(VbFiles, SettingsLiveUnderTheRunTimesKey) {
   RegCloseKey(key);
 }
 
-TEST_F(VbFiles, DeclaredProceduresBindByNameAtFirstCall) {
+TEST_F(RuntimeFiles, DeclaredProceduresBindByNameAtFirstCall) {
   runtime::Declare<long(const char*, const char*, const char*, const char*)> makeLink("STKIT432.DLL",
                                                                                       "fCreateShellLink");
   EXPECT_EQ(makeLink("Startup", "Logo", "c:\\logos\\logo.exe", ""), 1);
@@ -167,9 +166,9 @@ TEST_F(VbFiles, DeclaredProceduresBindByNameAtFirstCall) {
   runtime::Declare<LONG(HKEY)> close("advapi32", "RegCloseKey");
   EXPECT_EQ(close(HKEY_CURRENT_USER), ERROR_SUCCESS);
   runtime::Declare<long()> missingLibrary("nowhere.dll", "f");
-  EXPECT_EQ(ErrorOf([&] { missingLibrary(); }), runtime::vbErrDllNotFound);
+  EXPECT_EQ(ErrorOf([&] { missingLibrary(); }), runtime::kErrDllNotFound);
   runtime::Declare<long()> missingEntry("advapi32", "regclosekey");
-  EXPECT_EQ(ErrorOf([&] { missingEntry(); }), runtime::vbErrDllEntryNotFound);
+  EXPECT_EQ(ErrorOf([&] { missingEntry(); }), runtime::kErrDllEntryNotFound);
 }
 
 }  // namespace

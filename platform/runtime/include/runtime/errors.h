@@ -11,18 +11,18 @@
 namespace runtime {
 
 // The numbers these programs can meet.
-constexpr int vbErrInvalidCall = 5;
-constexpr int vbErrOverflow = 6;
-constexpr int vbErrTypeMismatch = 13;
-constexpr int vbErrDllNotFound = 48;
-constexpr int vbErrFileNotFound = 53;
-constexpr int vbErrFileExists = 58;
-constexpr int vbErrPermissionDenied = 70;
-constexpr int vbErrPathFileAccess = 75;
-constexpr int vbErrPathNotFound = 76;
-constexpr int vbErrInvalidProperty = 380;
-constexpr int vbErrDllEntryNotFound = 453;
-constexpr int vbErrInvalidPicture = 481;
+constexpr int kErrInvalidCall = 5;
+constexpr int kErrOverflow = 6;
+constexpr int kErrTypeMismatch = 13;
+constexpr int kErrDllNotFound = 48;
+constexpr int kErrFileNotFound = 53;
+constexpr int kErrFileExists = 58;
+constexpr int kErrPermissionDenied = 70;
+constexpr int kErrPathFileAccess = 75;
+constexpr int kErrPathNotFound = 76;
+constexpr int kErrInvalidProperty = 380;
+constexpr int kErrDllEntryNotFound = 453;
+constexpr int kErrInvalidPicture = 481;
 
 class RuntimeError : public Exception {
  public:

@@ -17,26 +17,26 @@ AppObject& App();
 std::string Command();
 
 // MsgBox button and icon styles and answers.
-constexpr int vbOKOnly = 0;
-constexpr int vbOKCancel = 1;
-constexpr int vbYesNoCancel = 3;
-constexpr int vbYesNo = 4;
-constexpr int vbCritical = 16;
-constexpr int vbQuestion = 32;
-constexpr int vbExclamation = 48;
-constexpr int vbInformation = 64;
-constexpr int vbOK = 1;
-constexpr int vbCancel = 2;
-constexpr int vbYes = 6;
-constexpr int vbNo = 7;
+constexpr int kOkOnly = 0;
+constexpr int kOkCancel = 1;
+constexpr int kYesNoCancel = 3;
+constexpr int kYesNo = 4;
+constexpr int kCritical = 16;
+constexpr int kQuestion = 32;
+constexpr int kExclamation = 48;
+constexpr int kInformation = 64;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
 // The title defaults to App().Title.
-int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = "");
+int MsgBox(const std::string& prompt, int buttons = kOkOnly, const std::string& title = "");
 
 // Window styles of Shell.
-constexpr int vbHide = 0;
-constexpr int vbNormalFocus = 1;
+constexpr int kHide = 0;
+constexpr int kNormalFocus = 1;
 // Starts the program that the first word names (a Windows path) with the rest as its arguments;
 // returns its task id. Error 53 when it cannot be started.
-int Shell(const std::string& pathName, int windowStyle = vbNormalFocus);
+int Shell(const std::string& pathName, int windowStyle = kNormalFocus);
 
 }  // namespace runtime

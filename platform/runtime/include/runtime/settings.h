@@ -1,6 +1,6 @@
 #pragma once
 // The per-user settings of a program: REG_SZ values under
-// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>.
+// HKEY_CURRENT_USER\Software\Run-time Program Settings\<application>\<section>.
 #include <string>
 
 namespace runtime {
