@@ -149,7 +149,9 @@ struct Pixels {
 
 void ReadRunLength(const Pixels& px, const std::array<TColorTriple, 256>& table) {
   const FileFormat& f = px.f;
-  if (!((f.bits == 8 && f.compression == 1) || (f.bits == 4 && f.compression == 2))) return;
+  // A run-length kind that does not fit the depth has no pixels we could read: refused, not black.
+  if (!((f.bits == 8 && f.compression == 1) || (f.bits == 4 && f.compression == 2)))
+    throw EInvalidGraphic(kUnrecognized);
   std::vector<std::uint8_t> data(static_cast<std::size_t>(px.dataSize), 0);
   ReadSome(px.stream, data.data(), px.dataSize);
   (f.bits == 8 ? BMPDecodeRLE8 : BMPDecodeRLE4)(px.bitmap, data.data(), data.size(), px.progress, table.data());
@@ -189,6 +191,8 @@ void ReadIndexed(const Pixels& px, TVelmoraIOParams& Params) {
   if (px.f.RunLength()) ReadRunLength(px, table);
   else if (px.f.compression == 0)
     ReadIndexedRows(px, table);
+  else
+    throw EInvalidGraphic(kUnrecognized);
 }
 
 // A 16- or 32-bit row of the file into a 24-bit bitmap row, each channel through its mask.

@@ -287,6 +287,11 @@ TEST_F(BmpCodecTest, HostileHeadersAreRefused) {
       {"no bits a pixel", 4, 4, 0, 0},
       {"3 bits a pixel", 4, 4, 3, 0},
       {"12 bits a pixel", 4, 4, 12, 0},
+      {"8 bits run-length as 4", 4, 4, 8, 2},
+      {"4 bits run-length as 8", 4, 4, 4, 1},
+      {"1 bit run-length", 4, 4, 1, 1},
+      {"8 bits with bit fields", 4, 4, 8, 3},
+      {"8 bits of an unknown compression", 4, 4, 8, 9},
   };
   for (const Case& c : cases) {
     auto file = BmpFileBuilder::Info(c.width, c.height, c.bits, c.compression, 0, 0);
