@@ -216,7 +216,7 @@ TEST_F(TarnquillProcessTest, LongTextsComposeInTimeAndALongJokeShowsItsLastLine)
 // A joke file or a settings hive that is a FIFO without a writer or a link to /dev/zero is
 // taken for a missing one: "/AUTO" neither waits for ever nor reads without end, and ends by
 // itself about as soon as with ordinary files.
-TEST_F(TarnquillProcessTest, AutoTakesSpecialFilesForMissingOnes) {
+TEST_F(TarnquillProcessTest, AutoTakesFifosAndDevicesForMissingOnes) {
   constexpr double kMostSeconds = 1;
   constexpr double kSlack = 3;
   WriteLines(folder_ / "jokes.txt", {"[Header]", "Format=SINGLE", "[Data]", "a joke"});

@@ -29,27 +29,27 @@ namespace {
 constexpr double kMostSeconds = 1;
 constexpr double kMostMiB = 256;
 
-enum class Special { Fifo, DevZero, Folder, Giant };
+enum class Odd { Fifo, DevZero, Folder, Giant };
 
-const char* NameOf(Special kind) {
+const char* NameOf(Odd kind) {
   switch (kind) {
-    case Special::Fifo: return "FIFO";
-    case Special::DevZero: return "link to /dev/zero";
-    case Special::Folder: return "folder";
-    case Special::Giant: return "sparse giant";
+    case Odd::Fifo: return "FIFO";
+    case Odd::DevZero: return "link to /dev/zero";
+    case Odd::Folder: return "folder";
+    case Odd::Giant: return "sparse giant";
   }
   return "";
 }
 
-// Puts a special file at `path`; a giant is a regular file of `giantBytes` holding no data.
-void Make(Special kind, const fs::path& path, std::uint64_t giantBytes) {
+// Puts a file that is no regular one at `path`; a giant is a regular file of `giantBytes` holding no data.
+void Make(Odd kind, const fs::path& path, std::uint64_t giantBytes) {
   fs::create_directories(path.parent_path());
   fs::remove_all(path);
   switch (kind) {
-    case Special::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-    case Special::DevZero: fs::create_symlink("/dev/zero", path); break;
-    case Special::Folder: fs::create_directory(path); break;
-    case Special::Giant: WriteHostFile(path, ""), fs::resize_file(path, giantBytes); break;
+    case Odd::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case Odd::DevZero: fs::create_symlink("/dev/zero", path); break;
+    case Odd::Folder: fs::create_directory(path); break;
+    case Odd::Giant: WriteHostFile(path, ""), fs::resize_file(path, giantBytes); break;
   }
 }
 
@@ -61,11 +61,11 @@ void LimitFileSize() {
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-class SpecialFiles : public MachineRootTest {
+class NonRegularFiles : public MachineRootTest {
  protected:
   // Runs `read` (which gives "refused" when it read nothing) in a child, which must end within the
   // bounds with that outcome.
-  void ExpectRefused(Special kind, const std::string& what, const std::function<std::string()>& read) {
+  void ExpectRefused(Odd kind, const std::string& what, const std::function<std::string()>& read) {
     const ResourceUse use = MeasureInChild(read);
     EXPECT_EQ(use.Outcome, "refused") << what << ", " << NameOf(kind);
     EXPECT_LT(use.Seconds, BuildSeconds(kMostSeconds)) << what << ", " << NameOf(kind);
@@ -73,8 +73,8 @@ class SpecialFiles : public MachineRootTest {
   }
 };
 
-TEST_F(SpecialFiles, FilesAndCopiesAreOnlyRegularFiles) {
-  for (Special kind : {Special::Fifo, Special::DevZero, Special::Folder}) {
+TEST_F(NonRegularFiles, FilesAndCopiesAreOnlyRegularFiles) {
+  for (Odd kind : {Odd::Fifo, Odd::DevZero, Odd::Folder}) {
     Make(kind, root.DriveC() / "odd.sys", 0);
     ExpectRefused(kind, "open", [] {
       HANDLE file = CreateFileA("c:\\odd.sys", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -94,9 +94,9 @@ TEST_F(SpecialFiles, FilesAndCopiesAreOnlyRegularFiles) {
   EXPECT_EQ(ReadHostFile(root.DriveC() / "slot.sys"), "contents");
 }
 
-TEST_F(SpecialFiles, ProfilesHivesAndShortcutsAreOnlyRegularFilesOfTheirKindsSize) {
+TEST_F(NonRegularFiles, ProfilesHivesAndShortcutsAreOnlyRegularFilesOfTheirKindsSize) {
   const fs::path hive = HiveFile(root, "HKEY_CURRENT_USER");
-  for (Special kind : {Special::Fifo, Special::DevZero, Special::Folder, Special::Giant}) {
+  for (Odd kind : {Odd::Fifo, Odd::DevZero, Odd::Folder, Odd::Giant}) {
     Make(kind, root.DriveC() / "jokes.txt", std::uint64_t{1} << 30);
     ExpectRefused(kind, "profile read", [] {
       char value[64];
