@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "shell/program_search.h"
 #include "win32/shell.h"
 
 namespace shell {
@@ -49,19 +50,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 // file the kernel will not run.
 std::string ProgramFile(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string_view folders = path && *path ? path : "/bin:/usr/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string_view::npos) end = folders.size();
-    const std::string_view folder = folders.substr(start, end - start);
-    const std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + name;
-    struct stat st {};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    start = end + 1;
-  }
-  return {};
+  return FindOnPath(name, PathFolders::All).string();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "shell/program_search.h"
 #include "win32/machine.h"
 #include "win32/startup_group.h"
 
@@ -62,11 +63,6 @@ std::uint32_t Fnv1a(std::string_view text) {
   return hash;
 }
 
-bool IsProgram(const fs::path& file) {
-  std::error_code ec;
-  return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
-}
-
 fs::path ProgramFolder() {
   std::error_code ec;
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
@@ -87,18 +83,10 @@ bool EndsWithLnk(const fs::path& file) {
 }  // namespace
 
 fs::path LogOnProgram() {
-  if (const fs::path beside = ProgramFolder() / kLogOnProgram; IsProgram(beside)) return beside;
-  const char* path = std::getenv("PATH");
-  for (std::string_view rest = path ? path : ""; !rest.empty();) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-    // An empty or relative entry names a folder by where the program happens to run: not one
-    // that the log-in can find again.
-    if (folder.empty() || folder.front() != '/') continue;
-    if (const fs::path found = fs::path(folder) / kLogOnProgram; IsProgram(found)) return found.lexically_normal();
-  }
-  return {};
+  if (const fs::path beside = ProgramFolder() / kLogOnProgram; IsProgramFile(beside)) return beside;
+  // An empty or relative entry names a folder by where the program happens to run: not one that
+  // the log-in can find again.
+  return FindOnPath(kLogOnProgram, PathFolders::Absolute);
 }
 
 std::string NoLogOnProgramReason() {
