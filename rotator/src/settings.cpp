@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classlib/forms.h"
+#include "classlib/scope_exit.h"
 #include "runtime/conversions.h"
 #include "runtime/errors.h"
 #include "runtime/settings.h"
@@ -17,13 +18,10 @@ machine::FolderLocks LockSlots(std::chrono::steady_clock::time_point deadline, c
 }
 
 machine::FolderLocks LockSlotsAnswering(runtime::Form* busy) {
-  struct Disabled {
-    runtime::Form* form;
-    ~Disabled() {
-      if (form) form->SetEnabled(true);
-    }
-  } disabled{busy};
   if (busy) busy->SetEnabled(false);
+  ScopeExit enabled([busy] {
+    if (busy) busy->SetEnabled(true);
+  });
   return LockSlots(std::chrono::steady_clock::time_point::max(), [] {
     Application->ProcessMessages();
     if (Application->Terminated()) runtime::End();  // the user ended the program meanwhile
